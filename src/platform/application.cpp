@@ -10,7 +10,7 @@
 #include "platform/application_internal.h"
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
-#include "platform/input_events.h"
+#include "platform/forms/input_events.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
 #include "platform/threaded_timer.h"

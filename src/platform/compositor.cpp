@@ -5,7 +5,7 @@
 #include <imgui.h>
 #include <backends/imgui_impl_opengl2.h>
 
-#include "platform/fonts.h"
+#include "platform/forms/fonts.h"
 
 namespace {
 

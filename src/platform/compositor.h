@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/texture_cache.h"
 
 struct ImGuiContext;

@@ -6,7 +6,7 @@
 #include <SDL.h>
 
 #include "platform/cursor_image.h"
-#include "platform/input_events.h"
+#include "platform/forms/input_events.h"
 
 namespace {
 

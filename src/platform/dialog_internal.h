@@ -2,7 +2,7 @@
 // The small dialog window of TApplication::RunDialog, while it runs.
 #include <cstdint>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 struct SDL_Window;
 

@@ -10,7 +10,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
 #include "platform/gl_state_guard.h"
-#include "platform/state_hash.h"
+#include "platform/forms/state_hash.h"
 #include "shell/errors.h"
 
 namespace {

@@ -18,8 +18,8 @@
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
 #include "platform/gl_state_guard.h"
-#include "platform/input_events.h"
-#include "platform/state_hash.h"
+#include "platform/forms/input_events.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 // Window-system events into the game's input events.
 #include <vector>
 
-#include "platform/input_events.h"
+#include "platform/forms/input_events.h"
 
 union SDL_Event;
 

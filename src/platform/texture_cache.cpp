@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "platform/state_hash.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 

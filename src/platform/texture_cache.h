@@ -6,7 +6,7 @@
 #include <utility>
 
 #include "platform/bitmap.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 // Cheap sample of a picture's pixels and size; equal for unchanged pictures.
 uint64_t PictureFingerprint(const TBitmap& picture);

@@ -1,6 +1,6 @@
 #pragma once
 // The credits window.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 class TForm4 : public TForm {
  public:

@@ -1,6 +1,6 @@
 #pragma once
 // The level map window.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 class TForm3 : public TForm {
  public:

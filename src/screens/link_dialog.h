@@ -2,7 +2,7 @@
 // The link status dialog of the result upload: progress lines and one button.
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 class TForm8 : public TForm {
  public:

@@ -2,7 +2,7 @@
 // The race result window.
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "screens/race_result_rules.h"
 
 class TForm6 : public TForm {

@@ -1,7 +1,7 @@
 #pragma once
 // The menu window: the main menu's drawing surface, owner of the 30 ms timer, and the
 // window whose creation switches the display and builds the OpenGL context.
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 #include "platform/threaded_timer.h"
 
 class TForm1 : public TForm {

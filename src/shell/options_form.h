@@ -3,7 +3,7 @@
 // the music switch, saved to the configuration file through the back area.
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 class TForm2 : public TForm {
  public:

@@ -4,7 +4,7 @@
 // the program at once without writing.
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 void RunSetupDialog();
 

@@ -10,10 +10,10 @@
 #include <cstdio>
 #include <set>
 
-#include "../../tools/datagen/audio_data.h"
-#include "../../tools/datagen/audio_instruments.h"
-#include "../../tools/datagen/audio_synth.h"
-#include "../../tools/datagen/audio_xm.h"
+#include "../../tools/datagen/audio/audio_data.h"
+#include "../../tools/datagen/audio/audio_instruments.h"
+#include "../../tools/datagen/audio/audio_synth.h"
+#include "../../tools/datagen/audio/audio_xm.h"
 #include "audio/soundlib.h"
 #include "audio_test_support.h"
 

@@ -7,7 +7,7 @@
 
 #include "audio/sound.h"
 #include "audio_test_support.h"
-#include "../../tools/datagen/audio_data.h"
+#include "../../tools/datagen/audio/audio_data.h"
 
 class SoundRules : public ::testing::Test {
  protected:

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 class TRecordingForm : public TForm {
  public:

@@ -3,7 +3,7 @@
 #include <SDL.h>
 
 #include "gl_fixture.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace {
 

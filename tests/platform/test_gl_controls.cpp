@@ -1,6 +1,6 @@
 // How the controls look, composed on a black options-like form and a grey dialog.
 #include "gl_fixture.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace {
 

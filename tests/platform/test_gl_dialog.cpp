@@ -7,7 +7,7 @@
 
 #include "platform/application.h"
 #include "platform/display.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace {
 

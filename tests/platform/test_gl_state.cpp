@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "gl_fixture.h"
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 namespace {
 

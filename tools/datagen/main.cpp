@@ -8,12 +8,12 @@
 #include <filesystem>
 #include <string>
 
-#include "audio_data.h"
-#include "check_data.h"
-#include "level_dataset.h"
-#include "level_map_render.h"
-#include "model_preview.h"
-#include "pictures.h"
+#include "audio/audio_data.h"
+#include "check/check_data.h"
+#include "levels/level_dataset.h"
+#include "levels/level_map_render.h"
+#include "models/model_preview.h"
+#include "pictures/pictures.h"
 
 namespace {
 int Usage() {

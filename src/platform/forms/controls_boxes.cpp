@@ -1,7 +1,7 @@
 // Group boxes and panels: containers that frame or fill the controls inside them.
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 
 uint64_t TGroupBox::StateHash() const {
   THasher h;

@@ -2,8 +2,8 @@
 #include <algorithm>
 
 #include "platform/display_internal.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 

@@ -6,8 +6,8 @@
 #include <limits>
 #include <set>
 
-#include "level_io.h"
-#include "level_png.h"
+#include "levels/level_io.h"
+#include "levels/level_png.h"
 #include "render/model_file.h"
 #include "render/model_text.h"
 

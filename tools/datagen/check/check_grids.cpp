@@ -2,9 +2,9 @@
 #include <vector>
 
 #include "check_data.h"
-#include "level_io.h"
-#include "model_catalog.h"
-#include "terrain_grid.h"
+#include "levels/level_io.h"
+#include "models/model_catalog.h"
+#include "levels/terrain_grid.h"
 
 namespace {
 std::string Cell(int c, int r) {

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 inline constexpr uint32_t clBtnFace = 0xD4D0C8;
 inline constexpr uint32_t clBtnHighlight = 0xFFFFFF;

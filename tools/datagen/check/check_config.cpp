@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "check_data.h"
-#include "level_io.h"
+#include "levels/level_io.h"
 #include "race/level_file.h"
 
 namespace {

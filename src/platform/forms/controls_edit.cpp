@@ -1,9 +1,9 @@
 // One-line edit box. Typed characters arrive as Windows-1252 bytes (the code page of the
 // game's files), pass the OnKeyPress filter and are kept as UTF-8 text.
 #include "platform/codepage.h"
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 

@@ -3,12 +3,12 @@
 #include <cstdio>
 #include <filesystem>
 
-#include "audio_data.h"
+#include "audio/audio_data.h"
 #include "check_level_file.h"
-#include "level_dataset.h"
-#include "level_io.h"
-#include "level_sim_dir.h"
-#include "pictures.h"
+#include "levels/level_dataset.h"
+#include "levels/level_io.h"
+#include "levels/level_sim_dir.h"
+#include "pictures/pictures.h"
 
 namespace {
 std::string Seconds(double s) {

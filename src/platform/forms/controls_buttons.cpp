@@ -1,7 +1,7 @@
 // Push buttons, radio buttons and check boxes.
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 #include "platform/texture_cache.h"
 
 void TImage::SetPicture(const TBitmap* picture) {

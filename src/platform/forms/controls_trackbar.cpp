@@ -2,9 +2,9 @@
 #include <algorithm>
 #include <cmath>
 
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
 
 namespace {
 const int ThumbWidth = 11;

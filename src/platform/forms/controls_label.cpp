@@ -1,7 +1,7 @@
-#include "platform/control_look.h"
-#include "platform/forms.h"
-#include "platform/state_hash.h"
-#include "platform/text_lines.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/state_hash.h"
+#include "platform/forms/text_lines.h"
 
 void TLabel::SetCaption(const std::string& caption) {
   Caption = caption;

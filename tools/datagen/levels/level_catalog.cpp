@@ -4,7 +4,7 @@
 // more frequent bends, islands to steer round and more checkpoints.
 #include "level_catalog.h"
 
-#include "audio_data.h"
+#include "audio/audio_data.h"
 
 namespace {
 

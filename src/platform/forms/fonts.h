@@ -4,7 +4,7 @@
 // OpenGL context; only drawing needs the atlas uploaded as a texture.
 #include <cstdint>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 struct ImFont;
 struct ImFontAtlas;

@@ -1,6 +1,6 @@
 // What every control shares: place, parents, enabling and the default mouse press.
-#include "platform/control_look.h"
-#include "platform/forms.h"
+#include "platform/forms/control_look.h"
+#include "platform/forms/forms.h"
 
 TControl::TControl(TForm* form, TControl* parent) : Form(form), Parent(parent) {
   if (parent) Font = parent->Font;  // a control takes its parent's font, as designed

@@ -1,8 +1,8 @@
-#include "platform/control_look.h"
+#include "platform/forms/control_look.h"
 
 #include <chrono>
 
-#include "platform/state_hash.h"
+#include "platform/forms/state_hash.h"
 
 void DrawRaisedBorder(TDrawList& d, int x, int y, int w, int h) {
   d.FillRect(x, y, w, 1, clBtnHighlight);

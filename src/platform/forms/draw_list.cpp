@@ -6,9 +6,9 @@
 #include <imgui.h>
 
 #include "platform/compositor.h"
-#include "platform/fonts.h"
-#include "platform/forms.h"
-#include "platform/text_lines.h"
+#include "platform/forms/fonts.h"
+#include "platform/forms/forms.h"
+#include "platform/forms/text_lines.h"
 
 namespace {
 

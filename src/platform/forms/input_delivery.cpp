@@ -4,7 +4,7 @@
 #include "platform/codepage.h"
 #include "platform/cursor.h"
 #include "platform/dialog_internal.h"
-#include "platform/input_events.h"
+#include "platform/forms/input_events.h"
 #include "platform/message_box.h"
 
 namespace {

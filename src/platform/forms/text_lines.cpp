@@ -1,4 +1,4 @@
-#include "platform/text_lines.h"
+#include "platform/forms/text_lines.h"
 
 std::vector<std::string> SplitLines(const std::string& text) {
   std::vector<std::string> lines(1);

@@ -3,7 +3,7 @@
 // by a test or the autopilot: both go through DeliverInput.
 #include <string>
 
-#include "platform/forms.h"
+#include "platform/forms/forms.h"
 
 struct TInputEvent {
   enum Kind { KeyDown, KeyUp, Text, MouseDown, MouseUp, MouseMove, CloseRequest, Expose };

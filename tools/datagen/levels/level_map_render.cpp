@@ -8,7 +8,7 @@
 #include "level_io.h"
 #include "level_png.h"
 #include "level_sim_dir.h"
-#include "check_level_file.h"
+#include "check/check_level_file.h"
 #include "race/level_file.h"
 #include "terrain_grid.h"
 

@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "model_catalog.h"
+#include "models/model_catalog.h"
 #include "terrain_noise.h"
 
 namespace {
