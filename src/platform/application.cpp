@@ -50,10 +50,11 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) { title_ = title; }
 
-void TApplication::PostKeyDown(int key) {
+void TApplication::PostKeyDown(int key, int shift) {
   TInputEvent e;
   e.Type = TInputEvent::KeyDown;
   e.Key = key;
+  e.Shift = shift;
   Posted.push_back(e);
 }
 

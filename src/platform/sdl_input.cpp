@@ -60,6 +60,10 @@ TMouseButton ButtonOf(uint8_t button) {
   return TMouseButton::Left;
 }
 
+int ShiftStateOf(uint16_t mod) {
+  return ((mod & KMOD_SHIFT) ? ssShift : 0) | ((mod & KMOD_CTRL) ? ssCtrl : 0);
+}
+
 }  // namespace
 
 void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
@@ -71,6 +75,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
       e.Key = VirtualKeyFromSdl(ev.key.keysym.sym);
       if (!e.Key) return;
       e.Type = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
+      e.Shift = ShiftStateOf(ev.key.keysym.mod);
       out.push_back(e);  // held keys repeat their key-down, as the window system does
       return;
     case SDL_TEXTINPUT:
@@ -83,6 +88,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
       if (!ToGamePixels(ev.button.windowID, ev.button.x, ev.button.y, e.X, e.Y)) return;
       e.Type = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
       e.Button = ButtonOf(ev.button.button);
+      e.Shift = ShiftStateOf(SDL_GetModState());
       out.push_back(e);
       return;
     case SDL_MOUSEMOTION:

@@ -106,3 +106,29 @@ TEST_F(GameWindowTest, DisabledTrackBarAndRadioLookGreyed) {
   EXPECT_TRUE(AnyPixelNear(screen, 37, 60, 150, 17, 0x808080, 10));
   EXPECT_FALSE(AnyPixelNear(screen, 37, 60, 150, 17, 0x000000, 10));
 }
+
+TEST_F(GameWindowTest, EditBoxShowsItsSelectionInvertedOnlyWhileFocused) {
+  TForm form;
+  form.Color = 0x808000;
+  form.Show();
+  TEdit* edit = form.Add<TEdit>();
+  edit->SetBounds(256, 208, 137, 21);
+  edit->Text = "Anna";
+  TButton* other = form.Add<TButton>();
+  other->SetBounds(20, 20, 80, 25);
+  form.SetFocus(edit);  // the whole text selected
+  form.Update();
+  TBitmap screen;
+  ReadScreenPixels(screen);
+  SavePicture(screen, "edit_selected");
+  int textW = TDrawList::TextWidth(edit->Font, "Anna");
+  EXPECT_TRUE(AnyPixelNear(screen, 259, 212, textW, 13, 0x000080, 0));
+  EXPECT_TRUE(AnyPixelNear(screen, 259, 212, textW, 13, 0xFFFFFF, 30)) << "white text on it";
+  EXPECT_EQ(PixelRgb(screen, 256 + 130, 208 + 10), 0xFFFFFFu) << "the rest of the field";
+
+  form.SetFocus(other);
+  form.Update();
+  ReadScreenPixels(screen);
+  EXPECT_FALSE(AnyPixelNear(screen, 256, 208, 137, 21, 0x000080, 20));
+  EXPECT_TRUE(AnyPixelNear(screen, 259, 212, textW, 13, 0x000000, 60)) << "dark text again";
+}

@@ -150,7 +150,10 @@ bool TForm::OnScreen() const {
   return visible_ && left_ < 800 && top_ < 600 && left_ + width_ > 0 && top_ + height_ > 0;
 }
 
-void TForm::SetFocus(TControl* control) { ActiveControl = control; }
+void TForm::SetFocus(TControl* control) {
+  ActiveControl = control;
+  if (control) control->FocusEnter();
+}
 
 TControl* TForm::ControlAt(int formX, int formY) const {
   return HitTest(*this, nullptr, formX, formY, false);

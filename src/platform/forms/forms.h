@@ -35,7 +35,14 @@ inline constexpr int VK_PRIOR = 33;  // page up
 inline constexpr int VK_NEXT = 34;   // page down
 inline constexpr int VK_END = 35;
 inline constexpr int VK_HOME = 36;
+inline constexpr int VK_INSERT = 45;
 inline constexpr int VK_DELETE = 46;
+
+// Modifier keys held with a key (bits of a shift state).
+inline constexpr int ssShift = 1;
+inline constexpr int ssCtrl = 2;
+// The modifiers held with the key being delivered now (0 outside key delivery).
+int KeyShiftState();
 
 struct TFont {
   int Height = 11;          // pixel height of the font
@@ -77,6 +84,9 @@ class TControl {
   virtual bool KeyDown(int key) { return false; }
   virtual bool KeyPress(char key) { return false; }
   virtual bool CanFocus() const { return false; }
+  // The program gave this control the focus (TForm::SetFocus); a click that focuses it
+  // arrives as MouseDown right after.
+  virtual void FocusEnter() {}
   // Windowed controls (edit, buttons, group box, track bar, panel) lie above the
   // pictures and labels of the same parent, whatever their creation order.
   virtual bool Windowed() const { return false; }
@@ -129,20 +139,49 @@ class TImage : public TControl {
 class TEdit : public TControl {
  public:
   using TControl::TControl;
-  std::string Text;  // UTF-8
-  int MaxLength = 255;
-  // Called for every typed character (and Enter as '\r', Backspace as '\b') before it is
-  // used; the handler may set the key to 0 to drop it.
+  // UTF-8. May be assigned directly: caret and selection are kept inside it.
+  std::string Text;
+  int MaxLength = 255;  // characters
+  // Called for every typed or pasted character (and Enter as '\r', Backspace as '\b')
+  // before it is used; the handler may set the key to 0 to drop it.
   // Keys are characters of the Windows-1252 code page, as the game's files hold them.
   std::function<void(char& key)> OnKeyPress;
+  // Editing keys: Left, Right, Home, End (with Shift: select), Delete, Ctrl+A select all,
+  // Ctrl+C copy, Ctrl+V or Shift+Insert paste.
   bool KeyDown(int key) override;
-  bool KeyPress(char key) override;  // one Windows-1252 character
-  void TypeText(const std::string& utf8);  // text input: one OnKeyPress per character
+  // One Windows-1252 character: replaces the selection or goes in at the caret.
+  bool KeyPress(char key) override;
+  void TypeText(const std::string& utf8);  // text input: one KeyPress per character
+  // The clipboard's first line, each character through OnKeyPress as if typed.
+  void PasteFromClipboard();
+  // Caret and selection in characters: the selection runs between the anchor and the
+  // caret; the caret is where typing goes.
+  int CaretPosition() const;
+  int SelStart() const;
+  int SelLength() const;
+  std::string SelText() const;
+  void SelectAll();
+  void SetCaret(int position, bool extendSelection = false);
+  // Focus given by the program selects the whole text, so typing replaces it.
+  void FocusEnter() override { SelectAll(); }
   bool CanFocus() const override { return true; }
+  // A click places the caret (Shift: extends the selection); dragging selects.
   void MouseDown(TMouseButton button, int x, int y) override;
+  void MouseMove(int x, int y) override;
+  void MouseUp(int x, int y) override;
   bool Windowed() const override { return true; }
   uint64_t StateHash() const override;
   void Draw(TDrawList& draw) override;
+
+ private:
+  int caret_ = 0, anchor_ = 0;
+  int scroll_ = 0;  // pixels of text scrolled out at the left
+  bool selecting_ = false;
+  void ClampSelection();
+  void DeleteSelection();
+  int TextLeft() const;  // form x of the first character
+  int PositionAt(int x) const;  // nearest character boundary to a control x
+  void ScrollCaretIntoView();
 };
 
 class TButton : public TControl {

@@ -10,6 +10,7 @@
 namespace {
 
 int MouseX = 0, MouseY = 0;
+int ShiftNow = 0;  // modifiers of the key or click being delivered
 TForm* CaptureForm = nullptr;        // the form and control that got the last press keep
 TControl* CaptureControl = nullptr;  // the moves and the release until the button is up
 
@@ -147,6 +148,7 @@ void CloseRequested() {
 }
 
 void Deliver(const TInputEvent& e) {
+  ShiftNow = e.Shift;
   switch (e.Type) {
     case TInputEvent::KeyDown: {
       KeyDownToForm(e.Key);
@@ -169,6 +171,8 @@ void Deliver(const TInputEvent& e) {
 
 }  // namespace
 
+int KeyShiftState() { return ShiftNow; }
+
 TForm* KeyTargetForm() {
   if (TForm* dialog = RunningDialog()) return dialog;
   return TForm::ActiveForm();
@@ -180,6 +184,7 @@ void DeliverInput(const TInputEvent& event) {
   } catch (const std::exception& error) {
     ShowErrorBox(error.what());
   }
+  ShiftNow = 0;
 }
 
 void RefreshCursorUnderMouse() {

@@ -9,6 +9,7 @@ struct TInputEvent {
   enum Kind { KeyDown, KeyUp, Text, MouseDown, MouseUp, MouseMove, CloseRequest, Expose };
   Kind Type = Expose;
   int Key = 0;                 // virtual-key code
+  int Shift = 0;               // modifiers held with a key (ssShift, ssCtrl)
   std::string Utf8;            // Text
   int X = 0, Y = 0;            // game pixels (dialog: the dialog's own pixels)
   TMouseButton Button = TMouseButton::Left;
