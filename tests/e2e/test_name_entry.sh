@@ -1,0 +1,100 @@
+#!/usr/bin/env bash
+# Two races finished on a short test course, a name typed after each: the second name
+# replaces the one the box offers, and both are stored in the level file as typed.
+source "$(dirname "$0")/lib.sh"
+
+make_play_dir
+set_detail 2
+
+# The test course replaces level 1's grids: open water everywhere, and the checkpoints as
+# rings around the boat's start cell (row 14, column 311): checkpoint 0 a wide disc that
+# holds the start, then one ring of two cells per checkpoint, the last one everything
+# beyond. Going straight ahead passes them all in order within a few seconds.
+names_in_list() { # the player names of level file $1's best-times list, one a line
+  perl -e '
+    open my $f, "<:raw", $ARGV[0] or die; local $/ = "\r\n";
+    my @l = map { s/\r\n$//r } <$f>; @l = map { join "", map { chr(ord($_) ^ 0x1F) } split // } @l;
+    my $i = 0; $i++ while $l[$i] ne "#eop"; $i += 7;
+    while ($i < @l && $l[$i] ne "#eop") { print "$l[$i + 1]\n"; $i += 2 }' "$1"
+}
+level="$PLAY/data/level1.dcc"
+terrain=$(perl -e '
+  open my $f, "<:raw", $ARGV[0] or die; local $/ = "\r\n";
+  my @l = map { s/\r\n$//r } <$f>; @l = map { join "", map { chr(ord($_) ^ 0x1F) } split // } @l;
+  my $i = 0; $i++ while $l[$i] ne "#eop"; print "$l[$i + 1] $l[$i + 3]\n"' "$level")
+read -r checkpoints terrain_name <<<"$terrain"
+echo "test course: $checkpoints checkpoints, terrain $terrain_name"
+[ "$checkpoints" -ge 1 ] || fail "level 1 has no checkpoint count"
+perl -e '
+  my ($n, $hm, $layer) = @ARGV;
+  open my $h, ">:raw", $hm or die; print $h chr(20) x 102400; close $h;
+  open my $c, ">:raw", $layer or die;
+  for my $r (0..319) { for my $col (0..319) {
+    my $d = sqrt(($r - 14) ** 2 + ($col - 311) ** 2);
+    my $v = $d < 30 ? 0 : 1 + int(($d - 30) / 2);
+    $v = $n - 1 if $v > $n - 1;
+    print $c chr($v) } }
+  close $c' "$checkpoints" "$PLAY/data/$terrain_name.raw" "$PLAY/data/${terrain_name}add.raw"
+
+# The result screen offers the name box: its white field at 256,208 (137 x 21).
+name_box_shown() {
+  shot ".probe-result"
+  [ "$(pixel .probe-result 380 218)" = "255 255 255" ]
+}
+
+# One race from the level map: wait out the start phase, then full throttle until the
+# result screen offers the name box (the last checkpoint, then the finish count).
+race_to_result() {
+  local tag="$1" i
+  click 675 300          # menu item 1: the level map
+  sleep 1.5
+  click 470 450          # the minimap starts the race
+  sleep 3.5              # start phase: 80 ticks with the keys dead
+  shot "$tag-race"
+  expect_picture "$tag-race"
+  xdotool keydown Up
+  for ((i = 0; i < 60; i++)); do
+    name_box_shown && break
+    sleep 0.5
+  done
+  xdotool keyup Up
+  name_box_shown || fail "no name box after race $tag"
+  shot "$tag-result"
+}
+
+start_game
+wait_window "Vontel" 90
+sleep 3
+key Escape
+sleep 3
+
+race_to_result "01"
+type_text "Anna"
+sleep 0.5
+shot "01-typed"
+key Return
+sleep 1
+shot "01-stored"
+key Escape             # back to the menu
+sleep 1.5
+
+race_to_result "02"    # the box offers "Anna", all of it selected
+type_text "Bob"
+sleep 0.5
+shot "02-typed"
+key Return
+sleep 1
+shot "02-stored"
+game_running || fail "the game ended"
+
+mapfile -t names < <(names_in_list "$level")
+printf '%s\n' "${names[@]}" > "$E2E_OUT/names.txt"
+[ "${#names[@]}" -eq 2 ] || fail "expected two best times, found: ${names[*]}"
+printf '%s\n' "${names[@]}" | sort | tr '\n' ' ' | grep -qx "Anna Bob " ||
+  fail "names stored as '${names[*]}', not Anna and Bob"
+
+key Escape
+sleep 1
+key Escape             # Escape on the menu ends the game
+wait_exit 20
+[ "$GAME_STATUS" = "0" ] || fail "the game ended with status $GAME_STATUS"
