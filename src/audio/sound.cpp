@@ -51,6 +51,12 @@ void StopSongForLevelLoad() {
   if (MusicOn) FMUSIC_StopSong(CurrentSong);
 }
 
+void ResumeSongAfterFailedLevelLoad() {
+  if (!MusicOn) return;
+  FMUSIC_PlaySong(CurrentSong);
+  FMUSIC_SetMasterVolume(CurrentSong, MusicVolume);
+}
+
 // Switching music on starts nothing: it returns with the next song start.
 void SetMusicOff(bool off) {
   if (off) {

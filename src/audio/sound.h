@@ -30,6 +30,9 @@ void PlayEffect(int channel, FSOUND_SAMPLE* sample);
 void StartSong(const std::string& file);
 // At every level load: when MusicOn, stop CurrentSong.
 void StopSongForLevelLoad();
+// A level load that failed stopped the song of the screen that stays: when MusicOn, it
+// plays again from its start.
+void ResumeSongAfterFailedLevelLoad();
 // Options screen rules.
 void SetMusicOff(bool off);          // check box "Music off"
 void SetMusicVolume(int position);   // music slider

@@ -1,5 +1,6 @@
 #include "screens/level_map.h"
 
+#include <algorithm>
 #include <cstdio>
 
 #include "audio/sound.h"
@@ -26,6 +27,7 @@ std::string MusicFile;
 std::string BestTimeText;
 std::string BestName;
 TBitmap Minimap;
+bool LevelInfoComplete = false;
 
 namespace {
 void SetLevelText(TLabel* label, const std::string& levelText) {
@@ -55,6 +57,7 @@ bool LoadLevelInfo(const std::string& fileName) {
     TickCount = 0;
     return false;
   }
+  LevelInfoComplete = false;
   CurrentLevelFile = fileName;
   LevelName = ReadPlainLine(file);
   SetLevelText(form->Label1, LevelName);
@@ -90,7 +93,24 @@ bool LoadLevelInfo(const std::string& fileName) {
   form->Image2->SetPicture(&Minimap);
   form->Image3->SetPicture(NextArrow);
   form->Image4->SetPicture(PrevArrow);
+  LevelInfoComplete = true;
   return true;
+}
+
+TLevelShow ShowLevelInfo(const std::string& fileName) {
+  bool before = LevelInfoComplete;
+  LevelInfoComplete = true;  // LoadLevelInfo clears it once it starts replacing the state
+  bool shown = false;
+  bool read = RunShowingErrors([&] { shown = LoadLevelInfo(fileName); });
+  if (read && shown) return TLevelShow::Shown;
+  if (LevelInfoComplete) {  // locked, or not opened: the level shown before stays
+    LevelInfoComplete = before;
+    return TLevelShow::Refused;
+  }
+  Minimap.SetSize(MinimapSize, MinimapSize);
+  std::fill(Minimap.Pixels.begin(), Minimap.Pixels.end(), 0);
+  Form3->Image2->SetPicture(&Minimap);
+  return TLevelShow::Damaged;
 }
 
 void ClearLevelMapStatus() {
@@ -98,11 +118,21 @@ void ClearLevelMapStatus() {
 }
 
 void StartRace() {
+  // What was read of a damaged level may mix it with the level shown before.
+  if (!LevelInfoComplete) {
+    ShowErrorBox(CurrentLevelFile.empty()
+                     ? std::string("No level could be read, so there is nothing to race.")
+                     : "The level file data/" + CurrentLevelFile +
+                           " could not be read completely, so this level cannot be raced.");
+    return;
+  }
   ScreenState = StateRace;
   LastCheckpoint = -1;
-  // A level that fails to load leaves the grids half replaced: stay on the map.
+  // A level that fails to load leaves the grids half replaced: stay on the map, with the
+  // map's music again.
   if (!RunShowingErrors([] { LoadLevel(TerrainName); })) {
     ScreenState = StateLevelMap;
+    ResumeSongAfterFailedLevelLoad();
     return;
   }
   StartSong("data/" + MusicFile);

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "platform/bitmap.h"
+#include "screens/level_map_rules.h"
 
 extern int LevelOrdinal;
 extern std::string CurrentLevelFile;  // e.g. "level3.dcc", without "data/"
@@ -21,6 +22,15 @@ inline constexpr const char* LevelLockedMessage = "Level not availible. First pl
 // state. Returns false when the level is locked: then only the message changes.
 // Throws FileError or ConvertError; what was filled before the failure stays.
 bool LoadLevelInfo(const std::string& fileName);
+// False from the moment LoadLevelInfo starts replacing the selected-level state until it
+// has read the whole level: a level that failed half way is shown as far as it was read,
+// keeps its place for the arrows, and cannot be raced.
+extern bool LevelInfoComplete;
+
+// LoadLevelInfo with its error shown. Damaged: it failed after the selected-level state
+// began to change (the minimap is then blanked, the old one belongs to another level);
+// a failure before that (the file could not be opened) counts as Refused, like a lock.
+TLevelShow ShowLevelInfo(const std::string& fileName);
 
 void StartRace();
 // The level map's status line, emptied by the tick once TickCount passes 100.

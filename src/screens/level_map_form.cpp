@@ -3,7 +3,6 @@
 #include "audio/sound.h"
 #include "platform/cursor.h"
 #include "race/level_file.h"
-#include "screens/handler_errors.h"
 #include "screens/level_map.h"
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
@@ -29,11 +28,8 @@ TLabel* AddMapLabel(TForm3* form, int left, int top, int height, const char* cap
 
 void PlayClick() { PlayEffect(EventChannel, ClickSample); }
 
-// Shows level file `number` unless it is locked; errors are shown and count as refused.
-bool ShowLevelNumber(int number) {
-  bool shown = false;
-  RunShowingErrors([&] { shown = LoadLevelInfo("level" + std::to_string(number) + ".dcc"); });
-  return shown;
+TLevelShow ShowLevelNumber(int number) {
+  return ShowLevelInfo("level" + std::to_string(number) + ".dcc");
 }
 }  // namespace
 
@@ -77,7 +73,7 @@ TForm3::TForm3() {
 void TForm3::FormCreate() { Cursor = crGame; }
 
 void TForm3::FormShow() {
-  RunShowingErrors([] { LoadLevelInfo("level1.dcc"); });
+  ShowLevelInfo("level1.dcc");
   LevelOrdinal = 1;
 }
 

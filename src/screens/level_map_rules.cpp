@@ -40,7 +40,7 @@ int NextArrowStep(int ordinal, const FindLevelFunction& findLevel,
   ordinal++;
   int number = findLevel(ordinal);
   if (number == 0) return ordinal - 1;
-  if (!showLevel(number)) return before;
+  if (showLevel(number) == TLevelShow::Refused) return before;
   return ordinal;
 }
 
@@ -51,6 +51,6 @@ int PrevArrowStep(int ordinal, const FindLevelFunction& findLevel,
   ordinal--;
   int number = findLevel(ordinal);
   if (number == 0) return ordinal + 1;
-  if (!showLevel(number)) return before;
+  if (showLevel(number) == TLevelShow::Refused) return before;
   return ordinal;
 }

@@ -24,11 +24,16 @@ void DrawMinimap(const uint8_t* heightmap, TBitmap& minimap);
 void AppendBestTimeLine(int seconds, const std::string& name, std::string& times,
                         std::string& names);
 
+// How showing a level ended: shown; refused (locked, or not opened), so the level shown
+// before stays; damaged (the file failed half way), so the screen and the selected-level
+// state hold what was read of it and the arrows step on from it.
+enum class TLevelShow { Shown, Refused, Damaged };
+
 // The arrows. `findLevel` gives the number of the n-th existing level file or 0 for
-// none; `showLevel` shows level file N and returns false when it is locked (then the
-// shown level stays). Both return the new LevelOrdinal.
+// none; `showLevel` shows level file N. Both return the new LevelOrdinal: the ordinal of
+// the level whose file the selected-level state now names.
 using FindLevelFunction = std::function<int(int ordinal)>;
-using ShowLevelFunction = std::function<bool(int number)>;
+using ShowLevelFunction = std::function<TLevelShow(int number)>;
 int NextArrowStep(int ordinal, const FindLevelFunction& findLevel,
                   const ShowLevelFunction& showLevel);
 int PrevArrowStep(int ordinal, const FindLevelFunction& findLevel,

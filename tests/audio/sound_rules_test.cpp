@@ -205,6 +205,28 @@ TEST_F(SoundRules, LevelLoadStopsTheSongAndTheNextStartReplacesIt) {
   EXPECT_GT(PeakSince(playing), 1000);
 }
 
+// A race start whose level fails to load stopped the map's song; it plays again, and not
+// at all while the music is off.
+TEST_F(SoundRules, FailedLevelLoadGivesTheStoppedSongBack) {
+  StartSong("data/lomira.xm");
+  WaitRecorded(Out, 500);
+  StopSongForLevelLoad();
+  long stopped = RecordedFrames(Out);
+  WaitRecorded(Out, 400);
+  EXPECT_EQ(PeakSince(stopped), 0);
+  ResumeSongAfterFailedLevelLoad();
+  long resumed = RecordedFrames(Out);
+  WaitRecorded(Out, 1000);
+  EXPECT_GT(PeakSince(resumed), 1000);
+
+  SetMusicOff(true);
+  StopSongForLevelLoad();
+  ResumeSongAfterFailedLevelLoad();
+  long off = RecordedFrames(Out);
+  WaitRecorded(Out, 500);
+  EXPECT_EQ(PeakSince(off), 0);
+}
+
 // Many races in a row hold one song at a time.
 TEST_F(SoundRules, ReplacedSongsAreReleased) {
   for (int race = 0; race < 6; race++) {

@@ -9,6 +9,7 @@
 #include "screens/level_map.h"
 #include "screens/level_map_form.h"
 #include "screens/level_map_rules.h"
+#include "screens/race_result_form.h"
 #include "screens_fixture.h"
 #include "shell/form1.h"
 #include "shell/state.h"
@@ -44,14 +45,15 @@ TEST(LevelMapRules, MinimapTakesEverySecondRowAndColumnInRed) {
 struct ArrowWorld {
   std::vector<int> numbers;
   std::set<int> locked;
+  std::set<int> damaged;  // fail half way: shown as far as they were read
   int shown = 1;
   int Find(int ordinal) const {
     return ordinal >= 1 && ordinal <= (int)numbers.size() ? numbers[ordinal - 1] : 0;
   }
-  bool Show(int number) {
-    if (locked.count(number)) return false;
+  TLevelShow Show(int number) {
+    if (locked.count(number)) return TLevelShow::Refused;
     shown = number;
-    return true;
+    return damaged.count(number) ? TLevelShow::Damaged : TLevelShow::Shown;
   }
 };
 
@@ -62,6 +64,7 @@ TEST(LevelMapRules, ArrowsStepOverExistingLevelsAndRefuseLocked) {
     int ordinal;
     bool next;
     int newOrdinal, shown;
+    std::set<int> damaged = {};
   } cases[] = {
       {{1, 2, 7}, {}, 1, true, 2, 2},
       {{1, 2, 7}, {}, 2, true, 3, 7},
@@ -71,11 +74,17 @@ TEST(LevelMapRules, ArrowsStepOverExistingLevelsAndRefuseLocked) {
       {{1, 2, 7}, {}, 0, false, 0, 1},
       {{1, 2, 3}, {3}, 2, true, 2, 1},  // locked: the ordinal stays
       {{1, 2, 3}, {3}, 2, false, 1, 1},
+      // A damaged level takes its place, so the arrows step on past it.
+      {{1, 2, 3}, {}, 1, true, 2, 2, {2}},
+      {{1, 2, 3}, {}, 2, true, 3, 3, {2}},
+      {{1, 2, 3}, {}, 3, false, 2, 2, {2}},
+      {{1, 2, 3}, {}, 2, false, 1, 1, {2}},
   };
   for (const Case& c : cases) {
     ArrowWorld world;
     world.numbers = c.numbers;
     world.locked = c.locked;
+    world.damaged = c.damaged;
     auto find = [&](int n) { return world.Find(n); };
     auto show = [&](int n) { return world.Show(n); };
     int result = c.next ? NextArrowStep(c.ordinal, find, show) : PrevArrowStep(c.ordinal, find, show);
@@ -312,4 +321,97 @@ TEST_F(LevelMapScreen, MissingFirstLevelKeepsTheCaptions) {
   EXPECT_NE(boxes[0].find("data/level1.dcc"), std::string::npos) << boxes[0];
   EXPECT_EQ(Form3->Label1->Caption, "River 1");
   EXPECT_EQ(LevelOrdinal, 1);
+}
+
+// Levels 1 to 4, level 2 with its heightmap missing and level 4 locked.
+class LevelMapDamagedLevel : public LevelMapScreen {
+ protected:
+  void SetUp() override {
+    LevelMapScreen::SetUp();
+    for (int n = 1; n <= 4; n++) {
+      LevelFileFields f = Level(n, n != 4);
+      f.TargetTime = 80 + n;
+      WriteLevel(n, f);
+    }
+    std::filesystem::remove("data/level2.raw");
+    WriteFile("data/vontel.cfg", "<#Vontel\r\n2\r\n100\r\n170\r\n170\r\n0\r\n");
+    ScreenState = StateLevelMap;
+    Form3->Show();
+  }
+  void Next() { Form3->Image3MouseDown(TMouseButton::Left, 0, 0); }
+  void Prev() { Form3->Image4MouseDown(TMouseButton::Left, 0, 0); }
+  bool MinimapBlank() const {
+    for (uint8_t byte : Minimap.Pixels)
+      if (byte) return false;
+    return true;
+  }
+};
+
+TEST_F(LevelMapDamagedLevel, ArrowsStepPastItInBothDirections) {
+  Next();
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("data/level2.raw"), std::string::npos) << boxes[0];
+  EXPECT_EQ(LevelOrdinal, 2) << "the damaged level holds its place";
+  EXPECT_EQ(CurrentLevelFile, "level2.dcc");
+  EXPECT_EQ(Form3->Label1->Caption, "River 2");
+  EXPECT_TRUE(MinimapBlank()) << "level 1's minimap is not shown for level 2";
+  Next();
+  EXPECT_EQ(LevelOrdinal, 3);
+  EXPECT_EQ(CurrentLevelFile, "level3.dcc");
+  EXPECT_EQ(TargetTime, 83);
+  EXPECT_FALSE(MinimapBlank());
+  Next();  // level 4 is locked: level 3 stays
+  EXPECT_EQ(LevelOrdinal, 3);
+  EXPECT_EQ(CurrentLevelFile, "level3.dcc");
+
+  Prev();
+  EXPECT_EQ(boxes.size(), 2u);
+  EXPECT_EQ(LevelOrdinal, 2);
+  EXPECT_EQ(Form3->Label1->Caption, "River 2");
+  Prev();
+  EXPECT_EQ(LevelOrdinal, 1);
+  EXPECT_EQ(CurrentLevelFile, "level1.dcc");
+  EXPECT_EQ(TargetTime, 81);
+  EXPECT_EQ(boxes.size(), 2u);
+}
+
+TEST_F(LevelMapDamagedLevel, ItCannotBeRacedAndTheMapStays) {
+  Next();
+  std::string before = ReadFile("data/level2.dcc");
+  LeaveLoop = false;
+  Form3->Image2MouseDown(TMouseButton::Left, 5, 5);
+  ASSERT_EQ(boxes.size(), 2u);
+  EXPECT_NE(boxes[1].find("data/level2.dcc"), std::string::npos) << boxes[1];
+  EXPECT_EQ(ScreenState, StateLevelMap);
+  EXPECT_FALSE(LeaveLoop);
+  EXPECT_TRUE(Form3->Visible());
+  EXPECT_EQ(ReadFile("data/level2.dcc"), before);
+}
+
+TEST_F(LevelMapDamagedLevel, RaceOnTheLevelBeyondUnlocksTheLevelAfterIt) {
+  Next();
+  Next();
+  Form3->Label4MouseDown(TMouseButton::Left, 0, 0);
+  ASSERT_EQ(ScreenState, StateRace);
+  EXPECT_EQ(boxes.size(), 1u);
+  std::string level2 = ReadFile("data/level2.dcc");
+  std::string level3 = ReadFile("data/level3.dcc");
+  // A finished race under level 3's target of 83 s: 1000 ticks are 80 s.
+  Form6 = new TForm6();
+  TickCount = 1000 + 160;
+  FinishCounter = 1;
+  ScreenState = StateResult;
+  Form6->Show();
+  EXPECT_EQ(LevelOrdinal, 4);
+  EXPECT_TRUE(ReadLevelHeader(LevelFilePath(4)).Available);
+  EXPECT_EQ(ReadFile("data/level2.dcc"), level2);
+  EXPECT_EQ(ReadFile("data/level3.dcc"), level3) << "no name typed yet";
+  Form6->Edit1->Text = "Anna";
+  char enter = '\r';
+  Form6->Edit1KeyPress(enter);
+  EXPECT_EQ(ReadLevelBestTimes(LevelFilePath(3)).size(), 1u);
+  EXPECT_EQ(ReadFile("data/level2.dcc"), level2);
+  delete Form6;
+  Form6 = nullptr;
+  EXPECT_EQ(boxes.size(), 1u);
 }
