@@ -50,11 +50,12 @@ void TApplication::Initialize() {
 
 void TApplication::SetTitle(const std::string& title) { title_ = title; }
 
-void TApplication::PostKeyDown(int key, int shift) {
+void TApplication::PostKeyDown(int key, int shift, bool repeat) {
   TInputEvent e;
   e.Type = TInputEvent::KeyDown;
   e.Key = key;
   e.Shift = shift;
+  e.Repeat = repeat;
   Posted.push_back(e);
 }
 

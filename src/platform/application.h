@@ -30,7 +30,8 @@ class TApplication {
 
   // Synthetic input, delivered by the next ProcessMessages exactly like real input
   // (used by the in-process game test and the autopilot).
-  void PostKeyDown(int key, int shift = 0);  // shift: ssShift, ssCtrl held with it
+  // shift: ssShift, ssCtrl held with the key; repeat: an auto-repeat of a held key.
+  void PostKeyDown(int key, int shift = 0, bool repeat = false);
   void PostKeyUp(int key);
   void PostText(const std::string& utf8);
   // A whole click: the pointer moves there, presses and lets go.

@@ -76,6 +76,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
       if (!e.Key) return;
       e.Type = ev.type == SDL_KEYDOWN ? TInputEvent::KeyDown : TInputEvent::KeyUp;
       e.Shift = ShiftStateOf(ev.key.keysym.mod);
+      e.Repeat = ev.key.repeat != 0;
       out.push_back(e);  // held keys repeat their key-down, as the window system does
       return;
     case SDL_TEXTINPUT:

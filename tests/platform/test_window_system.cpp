@@ -50,6 +50,29 @@ TEST(WindowEvents, HeldKeysRepeatAndTypedTextBecomesKeyPresses) {
                            "keypress 233"}));
 }
 
+TEST(WindowEvents, EscapeRepeatsAreDroppedOtherRepeatsArrive) {
+  Application.Initialize();
+  TRecordingForm form("form");
+  form.Show();
+  SDL_Event e;
+  SDL_zero(e);
+  e.type = SDL_KEYDOWN;
+  for (SDL_Keycode key : {SDLK_ESCAPE, SDLK_UP, SDLK_DOWN, SDLK_RETURN}) {
+    e.key.keysym.sym = key;
+    e.key.repeat = 0;
+    SDL_PushEvent(&e);
+    e.key.repeat = 1;
+    SDL_PushEvent(&e);
+    SDL_PushEvent(&e);
+  }
+  Application.ProcessMessages();
+  EXPECT_EQ(form.Log, (Log{"show", "activate", "keydown 27", "keypress 27",
+                           "keydown 38", "keydown 38", "keydown 38",
+                           "keydown 40", "keydown 40", "keydown 40",
+                           "keydown 13", "keypress 13", "keydown 13", "keypress 13",
+                           "keydown 13", "keypress 13"}));
+}
+
 TEST(Letterbox, PictureIsScaledToFitWithItsAspectKept) {
   struct Case { int w, h; TLetterbox expected; };
   const Case cases[] = {{800, 600, {0, 0, 800, 600}},     {1024, 768, {0, 0, 1024, 768}},

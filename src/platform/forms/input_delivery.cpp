@@ -151,6 +151,10 @@ void Deliver(const TInputEvent& e) {
   ShiftNow = e.Shift;
   switch (e.Type) {
     case TInputEvent::KeyDown: {
+      // Escape changes the screen: its auto-repeats, also those queued while the next
+      // screen loaded, must not leave that one too. Other keys repeat (the race's
+      // throttle keys rely on it).
+      if (e.Repeat && e.Key == VK_ESCAPE) break;
       KeyDownToForm(e.Key);
       if (char press = PressForKey(e.Key)) KeyPressToForm(press);
       break;

@@ -10,6 +10,7 @@ struct TInputEvent {
   Kind Type = Expose;
   int Key = 0;                 // virtual-key code
   int Shift = 0;               // modifiers held with a key (ssShift, ssCtrl)
+  bool Repeat = false;         // KeyDown: an auto-repeat of a held key
   std::string Utf8;            // Text
   int X = 0, Y = 0;            // game pixels (dialog: the dialog's own pixels)
   TMouseButton Button = TMouseButton::Left;
