@@ -38,8 +38,10 @@ int VirtualKeyFromSdl(int key) {
 
 namespace {
 
-// Window pixels of an event into the pixels the forms use.
-bool ToGamePixels(uint32_t windowId, int wx, int wy, int& x, int& y) {
+// Window pixels of an event into the pixels the forms use. `inPicture` tells whether the
+// point lies on the picture rather than in a black bar beside it (x, y are then clamped).
+bool ToGamePixels(uint32_t windowId, int wx, int wy, int& x, int& y, bool& inPicture) {
+  inPicture = true;
   SDL_Window* dialog = RunningDialogWindow();
   if (dialog && SDL_GetWindowID(dialog) == windowId) {
     x = wx;
@@ -50,7 +52,7 @@ bool ToGamePixels(uint32_t windowId, int wx, int wy, int& x, int& y) {
   if (!game || SDL_GetWindowID(game) != windowId) return false;
   int w, h;
   SDL_GetWindowSize(game, &w, &h);
-  WindowToGame(ComputeLetterbox(w, h), wx, wy, x, y);
+  inPicture = WindowToGame(ComputeLetterbox(w, h), wx, wy, x, y);
   return true;
 }
 
@@ -85,18 +87,26 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
       out.push_back(e);
       return;
     case SDL_MOUSEBUTTONDOWN:
-    case SDL_MOUSEBUTTONUP:
-      if (!ToGamePixels(ev.button.windowID, ev.button.x, ev.button.y, e.X, e.Y)) return;
+    case SDL_MOUSEBUTTONUP: {
+      bool inPicture;
+      if (!ToGamePixels(ev.button.windowID, ev.button.x, ev.button.y, e.X, e.Y, inPicture))
+        return;
+      // A press in a black bar hits nothing; a release there still ends a drag.
+      if (ev.type == SDL_MOUSEBUTTONDOWN && !inPicture) return;
       e.Type = ev.type == SDL_MOUSEBUTTONDOWN ? TInputEvent::MouseDown : TInputEvent::MouseUp;
       e.Button = ButtonOf(ev.button.button);
       e.Shift = ShiftStateOf(SDL_GetModState());
       out.push_back(e);
       return;
-    case SDL_MOUSEMOTION:
-      if (!ToGamePixels(ev.motion.windowID, ev.motion.x, ev.motion.y, e.X, e.Y)) return;
+    }
+    case SDL_MOUSEMOTION: {
+      bool inPicture;
+      if (!ToGamePixels(ev.motion.windowID, ev.motion.x, ev.motion.y, e.X, e.Y, inPicture))
+        return;
       e.Type = TInputEvent::MouseMove;
       out.push_back(e);
       return;
+    }
     case SDL_QUIT:
       e.Type = TInputEvent::CloseRequest;
       out.push_back(e);

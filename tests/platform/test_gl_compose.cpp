@@ -207,3 +207,51 @@ TEST_F(GameWindowTest, SceneFormOnTopIsLeftToItsOwnLoop) {
   ReadScreenPixels(screen);
   EXPECT_EQ(PixelRgb(screen, 400, 300), 0xFFFFFFu);
 }
+
+// A window larger than the picture in one direction: black bars beside it or above and
+// below. A press there used to land on the nearest edge pixel (a back area, say).
+TEST_F(GameWindowTest, PressesInTheBlackBarsHitNothing) {
+  SDL_Window* window = SDL_GL_GetCurrentWindow();
+  ASSERT_NE(window, nullptr);
+  SDL_SetWindowFullscreen(window, 0);
+  TForm form;
+  form.Show();
+  TImage* back = form.Add<TImage>();
+  back->AutoSize = false;
+  back->SetBounds(0, 0, 800, 600);
+  std::vector<std::string> presses;
+  back->OnMouseDown = [&](TMouseButton, int x, int y) {
+    presses.push_back(std::to_string(x) + "," + std::to_string(y));
+  };
+  struct Case { int w, h; int x, y; const char* hit; };
+  const Case cases[] = {
+      {1000, 600, 50, 300, nullptr},     // left bar (the picture spans x 100..899)
+      {1000, 600, 950, 300, nullptr},    // right bar
+      {1000, 600, 99, 599, nullptr},     // left bar, bottom corner
+      {1000, 600, 100, 300, "0,300"},    // the picture's first column
+      {1000, 600, 899, 0, "799,0"},      // its last column
+      {800, 800, 400, 50, nullptr},      // top bar (the picture spans y 100..699)
+      {800, 800, 400, 750, nullptr},     // bottom bar
+      {800, 800, 799, 700, nullptr},     // bottom bar, right corner
+      {800, 800, 400, 100, "400,0"},
+      {800, 800, 0, 699, "0,599"},
+  };
+  for (const Case& c : cases) {
+    SDL_SetWindowSize(window, c.w, c.h);
+    presses.clear();
+    SDL_Event e;
+    SDL_zero(e);
+    e.type = SDL_MOUSEBUTTONDOWN;
+    e.button.windowID = SDL_GetWindowID(window);
+    e.button.button = SDL_BUTTON_LEFT;
+    e.button.x = c.x;
+    e.button.y = c.y;
+    SDL_PushEvent(&e);
+    e.type = SDL_MOUSEBUTTONUP;
+    SDL_PushEvent(&e);
+    Application.ProcessMessages();
+    std::vector<std::string> expected;
+    if (c.hit) expected.push_back(c.hit);
+    EXPECT_EQ(presses, expected) << c.w << "x" << c.h << " at " << c.x << "," << c.y;
+  }
+}
