@@ -22,7 +22,7 @@ TForm4::TForm4() {
   Label1->Font.Height = 13;
   Label1->Transparent = true;
   Label1->AutoSize = true;
-  Label1->SetEnabled(false);
+  // Only the panel is disabled: clicks pass through it, while the label keeps its white.
   FormCreate();
 }
 

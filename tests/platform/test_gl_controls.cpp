@@ -132,3 +132,31 @@ TEST_F(GameWindowTest, EditBoxShowsItsSelectionInvertedOnlyWhileFocused) {
   EXPECT_FALSE(AnyPixelNear(screen, 256, 208, 137, 21, 0x000080, 20));
   EXPECT_TRUE(AnyPixelNear(screen, 259, 212, textW, 13, 0x000000, 60)) << "dark text again";
 }
+
+TEST_F(GameWindowTest, EnabledLabelInADisabledPanelLooksLikeAnyOtherLabel) {
+  TForm form;
+  form.Color = 0x000000;
+  form.Show();
+  TPanel* panel = form.Add<TPanel>();
+  panel->SetBounds(100, 100, 300, 100);
+  panel->SetEnabled(false);
+  TLabel* inPanel = form.Add<TLabel>(panel);
+  TLabel* plain = form.Add<TLabel>();
+  plain->Top = 300;
+  plain->Left = 100;
+  for (TLabel* label : {inPanel, plain}) {
+    label->Font.Height = 13;
+    label->Font.Color = 0xFFFFFF;
+    label->SetCaption("Vontel crew");
+  }
+  form.Update();
+  TBitmap screen;
+  ReadScreenPixels(screen);
+  SavePicture(screen, "label_in_disabled_panel");
+  EXPECT_TRUE(AnyPixelNear(screen, 100, 100, inPanel->Width, inPanel->Height, 0xFFFFFF, 10));
+  int differing = 0;
+  for (int y = 0; y < inPanel->Height + 2; y++)
+    for (int x = 0; x < inPanel->Width + 2; x++)
+      if (PixelRgb(screen, 100 + x, 100 + y) != PixelRgb(screen, 100 + x, 300 + y)) differing++;
+  EXPECT_EQ(differing, 0) << "drawn as the plain label, with no grey emboss";
+}

@@ -87,3 +87,15 @@ TEST_F(CreditsScreen, EscapeGoesBackWithoutQuitting) {
   EXPECT_FALSE(QuitGame);
   EXPECT_FALSE(Form4->Visible());
 }
+
+TEST_F(CreditsScreen, TextIsWhiteAndClicksPassThroughThePanel) {
+  EXPECT_TRUE(Form4->Label1->Enabled()) << "a disabled label is drawn grey and embossed";
+  EXPECT_EQ(Form4->Label1->Font.Color, 0xFFFFFFu);
+  EXPECT_FALSE(Form4->Panel1->Enabled());
+  Form4->Label1->Top = 0;
+  Form4->Show();
+  int x = Form4->Label1->FormLeft() + Form4->Label1->Width / 2;
+  int y = Form4->Label1->FormTop() + 5;
+  EXPECT_EQ(Form4->ControlAt(x, y), Form4->Label1);
+  EXPECT_EQ(Form4->InputControlAt(x, y), nullptr) << "the press goes to the form";
+}
