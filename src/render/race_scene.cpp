@@ -9,6 +9,8 @@
 
 // The on-screen display: a textured quad one unit in front of the eye whose top edge sits
 // near row 508 of 600; only the top of its picture is seen. Drawn additively over all.
+// It is drawn unlit: lit, it would take the normal and the material of whatever was
+// drawn last (it has none of its own), and its brightness would jump from frame to frame.
 void DrawOsdQuad() {
   glLoadIdentity();
   glDisable(GL_DEPTH_TEST);
@@ -18,12 +20,15 @@ void DrawOsdQuad() {
   glColor4f(1.0f, 1.0f, 1.0f, 20.0f);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   glDisable(GL_COLOR_MATERIAL);
+  GLboolean lit = glIsEnabled(GL_LIGHTING);
+  glDisable(GL_LIGHTING);
   glBegin(GL_QUADS);
   glTexCoord2f(1, 1); glVertex3f(0.8f, -0.4f, -1.0f);
   glTexCoord2f(0, 1); glVertex3f(-0.8f, -0.4f, -1.0f);
   glTexCoord2f(0, 0); glVertex3f(-0.8f, -1.8f, -1.0f);
   glTexCoord2f(1, 0); glVertex3f(0.8f, -1.8f, -1.0f);
   glEnd();
+  if (lit) glEnable(GL_LIGHTING);
   glEnable(GL_COLOR_MATERIAL);
   glDisable(GL_BLEND);
   glEnable(GL_DEPTH_TEST);

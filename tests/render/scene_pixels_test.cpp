@@ -85,6 +85,33 @@ TEST_F(ScenePixels, OverlayBandAddsFromRow508) {
       }
 }
 
+// The band has no normal or material of its own: whatever the scene drew last, it shows
+// at one brightness, its texture's own colour added.
+TEST_F(ScenePixels, OverlayBandHasOneBrightnessWhateverWasDrawnBefore) {
+  OsdTexture = UploadTexture(SolidPicture(8, 8, 0x604020));
+  struct Case { const char* name; float nx, ny, nz; float grey; };
+  const Case cases[] = {{"facing the light", 0, 0, 1, 1.0f}, {"facing away", 0, 0, -1, 1.0f},
+                        {"upwards", 0, 1, 0, 1.0f},          {"dark material", 0, 0, 1, 0.1f},
+                        {"sideways, dark", 1, 0, 0, 0.2f}};
+  for (const Case& c : cases) {
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    // What a scenery triangle leaves behind: its normal and, through the colour
+    // material, its colour.
+    glEnable(GL_COLOR_MATERIAL);
+    glColor3f(c.grey, c.grey, c.grey);
+    glNormal3f(c.nx, c.ny, c.nz);
+    DrawOsdQuad();
+    TBitmap shown = ReadTestPixels();
+    const uint8_t* p = shown.PixelAt(400, 560);
+    EXPECT_NEAR(p[0], 0x60, 2) << c.name;
+    EXPECT_NEAR(p[1], 0x40, 2) << c.name;
+    EXPECT_NEAR(p[2], 0x20, 2) << c.name;
+    EXPECT_TRUE(glIsEnabled(GL_LIGHTING)) << "lighting is on again for the next frame";
+  }
+  glClearColor(0.5f, 0.5f, 0.5f, 1);
+}
+
 TEST_F(ScenePixels, WinterWithLowDetailHasNoSnowOrSpray) {
   MoveCameraOffTheMap();
   Season = "winter";
