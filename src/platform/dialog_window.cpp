@@ -60,7 +60,7 @@ void TApplication::RunDialog(TForm* dialog) {
   SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, 0);
   DialogWindow = SDL_CreateWindow(dialog->Caption.c_str(), SDL_WINDOWPOS_CENTERED,
                                   SDL_WINDOWPOS_CENTERED, dialog->Width(), dialog->Height(),
-                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN);
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_HIDDEN | SDL_WINDOW_UTILITY);
   if (!DialogWindow)
     throw GameError(std::string("The setup window cannot be opened: ") + SDL_GetError());
   DialogContext = SDL_GL_CreateContext(DialogWindow);

@@ -26,6 +26,8 @@ start_game
 wait_window '^Vontel$' 90
 WID=$(dialog_window)
 check_dialog_geometry "$WID"
+xprop -id "$WID" _NET_WM_WINDOW_TYPE | grep -q "_NET_WM_WINDOW_TYPE_UTILITY" ||
+  fail "the setup dialog is not a tool window: $(xprop -id "$WID" _NET_WM_WINDOW_TYPE)"
 sleep 1
 shot "01-setup-dialog"
 expect_picture "01-setup-dialog"

@@ -6,6 +6,7 @@
 #include <SDL.h>
 
 #include "platform/application.h"
+#include "platform/dialog_internal.h"
 #include "platform/display.h"
 #include "platform/forms/forms.h"
 
@@ -86,4 +87,22 @@ TEST_F(DialogTest, ClosingTheWindowRunsFormCloseAndEndsTheLoop) {
   EXPECT_EQ(dialog.Closes, 1);
   EXPECT_TRUE(Application.CloseRequested);
   Application.CloseRequested = false;
+}
+
+TEST_F(DialogTest, WindowIsASmallToolWindow) {
+  TSetupLike dialog;
+  uint32_t flags = 0;
+  int w = 0, h = 0;
+  Application.OnMessagePass = [&] {
+    if (SDL_Window* window = RunningDialogWindow()) {
+      flags = SDL_GetWindowFlags(window);
+      SDL_GetWindowSize(window, &w, &h);
+    }
+    Application.Terminate();
+  };
+  Application.RunDialog(&dialog);
+  EXPECT_TRUE(flags & SDL_WINDOW_UTILITY) << "a utility window, kept off the task bar";
+  EXPECT_FALSE(flags & (SDL_WINDOW_FULLSCREEN | SDL_WINDOW_BORDERLESS));
+  EXPECT_EQ(w, 243);
+  EXPECT_EQ(h, 248);
 }
