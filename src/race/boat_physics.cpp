@@ -67,6 +67,9 @@ void PhysicsStep() {
     Throttle = 0;
     BoatSpeed = BoatSpeed * 0.9;
   }
+  // LastPhysicsTick 0 stands for "not counting yet". A race starts at TickCount 0, so
+  // the frames of tick 0 leave it at 0, the first frame of tick 1 takes 1 as its start,
+  // and the first substep of a race runs at tick 2, one per tick from there on.
   if (LastPhysicsTick == 0) LastPhysicsTick = TickCount;
   WavePhase = WavePhase + 0.05;
   // One substep per tick passed, so the motion follows the tick, not the frame rate.

@@ -60,6 +60,28 @@ TEST_F(BoatPhysics, SecondRaceStartsCountingFromItsOwnTicks) {
   EXPECT_NEAR(BoatSpeed, -0.02, 1e-12);
 }
 
+// From a race start (TickCount 0) the first substep runs at tick 2, whatever the frame
+// rate and whatever the previous race left in LastPhysicsTick; by tick T, T - 1 have run.
+TEST_F(BoatPhysics, FirstSubstepOfARaceRunsAtTickTwo) {
+  struct Case { int framesPerTick; int32_t leftByLastRace; };
+  const Case cases[] = {{1, 0}, {3, 0}, {10, 0}, {1, 2000}, {3, 2000}, {1, 1}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.framesPerTick << " frames a tick, LastPhysicsTick "
+                                    << c.leftByLastRace);
+    ResetRaceState(5);
+    LastPhysicsTick = c.leftByLastRace;
+    Throttle = -0.01;  // each substep adds one throttle step to the speed
+    int firstTick = -1;
+    for (TickCount = 0; TickCount <= 6; TickCount++)
+      for (int frame = 0; frame < c.framesPerTick; frame++) {
+        PhysicsStep();
+        if (firstTick < 0 && BoatSpeed != 0.0) firstTick = TickCount;
+      }
+    EXPECT_EQ(firstTick, 2);
+    EXPECT_NEAR(BoatSpeed, -0.01 * 5, 1e-12) << "substeps by tick 6";
+  }
+}
+
 TEST_F(BoatPhysics, ThrottleStopsJustBeyondTheSpeedBounds) {
   // Throttle applies only strictly between -5.0 and 2.0; under throttle nothing else
   // changes the speed on open water, so a speed outside the band stays where it is.
