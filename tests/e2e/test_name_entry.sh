@@ -31,7 +31,7 @@ perl -e '
   open my $c, ">:raw", $layer or die;
   for my $r (0..319) { for my $col (0..319) {
     my $d = sqrt(($r - 14) ** 2 + ($col - 311) ** 2);
-    my $v = $d < 30 ? 0 : 1 + int(($d - 30) / 2);
+    my $v = $d < 12 ? 0 : 1 + int(($d - 12) / 2);
     $v = $n - 1 if $v > $n - 1;
     print $c chr($v) } }
   close $c' "$checkpoints" "$PLAY/data/$terrain_name.raw" "$PLAY/data/${terrain_name}add.raw"
