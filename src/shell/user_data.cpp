@@ -9,6 +9,7 @@
 #include <fstream>
 #include <sstream>
 #include <system_error>
+#include <vector>
 
 #include "platform/message_box.h"
 #include "platform/program_path.h"
@@ -67,9 +68,15 @@ void SeedUserData(const std::string& installed, const std::string& userData) {
   if (!fs::is_directory(userData))
     throw FileError("Cannot make the directory " + userData + " for your settings and best times.");
 
-  for (const fs::directory_entry& entry : fs::directory_iterator(source, error)) {
-    if (!entry.is_regular_file()) continue;
-    std::string name = entry.path().filename().string();
+  std::vector<fs::path> files;
+  try {
+    for (const fs::directory_entry& entry : fs::directory_iterator(source))
+      if (entry.is_regular_file()) files.push_back(entry.path());
+  } catch (const fs::filesystem_error&) {
+    throw FileError("Cannot read the installed game data " + installed + ".");
+  }
+  for (const fs::path& file : files) {
+    std::string name = file.filename().string();
     if (name.empty() || name[0] == '.') continue;
     fs::path mine = fs::path(userData) / name;
     fs::file_status status = fs::symlink_status(mine, error);
@@ -77,17 +84,16 @@ void SeedUserData(const std::string& installed, const std::string& userData) {
       // The player's copy, once made, is theirs: best times, unlocks and settings stay.
       if (fs::exists(status) && !fs::is_symlink(status)) continue;
       if (fs::is_symlink(status)) fs::remove(mine, error);
-      WriteFileAtomically(mine.string(), ReadWholeFile(entry.path()));
+      WriteFileAtomically(mine.string(), ReadWholeFile(file));
       continue;
     }
     if (fs::is_symlink(status)) {
-      if (fs::read_symlink(mine, error) == entry.path()) continue;
+      if (fs::read_symlink(mine, error) == file) continue;
     } else if (fs::exists(status)) {
       continue;  // a file of the player's own in place of the installed one: left alone
     }
-    PlaceLink(entry.path(), mine);
+    PlaceLink(file, mine);
   }
-  if (error) throw FileError("Cannot read the installed game data " + installed + ".");
 }
 
 bool EnterDataDirectory() {
