@@ -58,8 +58,9 @@ xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Vontel$' | h
 wait_window 'Stay high' 90
 [ "$(window_size 'Stay high')" = "800x600" ] || fail "--window gave $(window_size 'Stay high'), not 800x600"
 sleep 3
-# The plugin was found in lib/vontel: no warning box stands over the intro.
+# The plugin was found in lib/vontel: no warning, neither in a box nor on stderr.
 ! message_box_open || { shot "01-warning"; fail "a message box is open (plugin not found?)"; }
+! grep -q "titledecoder.so needs to be" "$E2E_OUT/game.log" || fail "the title-music plugin was not found"
 key Escape   # ends the intro
 sleep 3
 shot "02-menu"

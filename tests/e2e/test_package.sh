@@ -57,8 +57,9 @@ shot "01-setup-dialog"
 xdotool mousemove --window "$(xdotool search --onlyvisible --name '^Vontel$' | head -n 1)" 64 220 sleep 0.2 click 1
 wait_window 'Stay high' 90
 sleep 3
-# The plugin was found in usr/lib/vontel: no warning box stands over the intro.
+# The plugin was found in usr/lib/vontel: no warning, neither in a box nor on stderr.
 ! message_box_open || { shot "02-warning"; fail "a message box is open (plugin not found?)"; }
+! grep -q "titledecoder.so needs to be" "$E2E_OUT/game.log" || fail "the title-music plugin was not found"
 key Escape
 sleep 3
 shot "02-menu"
