@@ -7,6 +7,7 @@
 #include <cstdio>
 
 #include "platform/display.h"
+#include "platform/program_path.h"
 #include "screens/upload.h"
 #include "shell/game_main.h"
 #include "shell/user_data.h"
@@ -226,6 +227,6 @@ int RunCommandLine(int argc, char** argv) {
       break;
   }
   ApplyCommandLine(line);
-  if (!EnterDataDirectory()) return 1;
+  if (!EnterDataDirectory(InstalledDataDirectory(ProgramDirectory()))) return 1;
   return GameMain();
 }

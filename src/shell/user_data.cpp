@@ -12,7 +12,6 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/program_path.h"
 #include "shell/atomic_file.h"
 #include "shell/errors.h"
 
@@ -96,11 +95,10 @@ void SeedUserData(const std::string& installed, const std::string& userData) {
   }
 }
 
-bool EnterDataDirectory() {
+bool EnterDataDirectory(const std::string& installed) {
   std::error_code error;
   if (fs::is_directory("data", error)) return true;  // a play directory: as it always was
   std::string root = UserDataRoot(std::getenv("XDG_DATA_HOME"), std::getenv("HOME"));
-  std::string installed = InstalledDataDirectory(ProgramDirectory());
   try {
     if (root.empty())
       throw FileError("There is no directory 'data' here, and neither XDG_DATA_HOME nor HOME "

@@ -24,6 +24,7 @@ bool IsPlayerFile(const std::string& fileName);
 void SeedUserData(const std::string& installed, const std::string& userData);
 
 // At start-up, before anything is read: keeps ./data where it exists; otherwise seeds the
-// player's directory and makes its parent the working directory. Reports a failure to
-// the player (error box and stderr) and returns false.
-bool EnterDataDirectory();
+// player's directory from `installedData` (InstalledDataDirectory of the program's own
+// directory) and makes its parent the working directory. Reports a failure to the player
+// (error box and stderr) and returns false.
+bool EnterDataDirectory(const std::string& installedData);

@@ -19,6 +19,11 @@ done
 for size in 16 32 48 64 128 256; do
   icon="$PREFIX/share/icons/hicolor/${size}x${size}/apps/vontel.png"
   [ "$(identify -format '%wx%h' "$icon")" = "${size}x${size}" ] || fail "icon $icon is not ${size}x${size}"
+  # Rounded corners see through, the middle is solid, and there is a picture in it.
+  [ "$(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info:)" = "0 1" ] ||
+    fail "icon $icon: corner and middle alpha $(convert "$icon" -format '%[fx:p{0,0}.a] %[fx:p{w/2,h/2}.a]' info:)"
+  convert "$icon" -alpha off -colorspace Gray -format "%[fx:standard_deviation]" info: |
+    awk '{exit !($1 > 0.05)}' || fail "icon $icon is flat"
 done
 desktop-file-validate "$PREFIX/share/applications/vontel.desktop" || fail "the desktop entry does not validate"
 appstreamcli validate --no-net "$PREFIX/share/metainfo/example.vontel.Vontel.metainfo.xml" \
