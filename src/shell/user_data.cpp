@@ -3,7 +3,6 @@
 
 #include <unistd.h>
 
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -114,8 +113,7 @@ bool EnterDataDirectory(const std::string& installed) {
     if (chdir(root.c_str()) != 0)
       throw FileError("Cannot enter the directory " + root + ".");
   } catch (const GameError& failure) {
-    std::fprintf(stderr, "vontel: %s\n", failure.what());
-    ShowErrorBox(failure.what());
+    ShowErrorBox(failure.what());  // also on stderr
     return false;
   }
   return true;

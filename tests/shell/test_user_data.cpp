@@ -7,6 +7,7 @@
 #include <map>
 #include <sstream>
 
+#include "platform/message_box.h"
 #include "shell/errors.h"
 #include "shell/user_data.h"
 #include "temp_dir.h"
@@ -159,4 +160,74 @@ TEST_F(SeedFixture, MissingOrUnusablePlacesAreNamed) {
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find(mine.string()), std::string::npos) << e.what();
   }
+}
+
+// Choosing the directory at start-up: ./data wins; otherwise the player's directory is
+// made from the installed data and becomes the working directory's data; with neither,
+// the player is told and nothing is made.
+struct EnterFixture : SeedFixture {
+  fs::path home = fs::path(temp.path) / "home";
+  fs::path run = fs::path(temp.path) / "run";
+  std::vector<std::string> boxes;
+  void SetUp() override {
+    SeedFixture::SetUp();
+    fs::remove_all(fs::path(temp.path) / "data");  // TempDir's own data/ is not wanted here
+    fs::create_directories(home);
+    fs::create_directories(run);
+    fs::current_path(run);
+    setenv("HOME", home.c_str(), 1);
+    unsetenv("XDG_DATA_HOME");
+    MessageBoxHook = [&](const std::string& text, const std::string&, MsgButtons) {
+      boxes.push_back(text);
+      return MsgResult::Ok;
+    };
+  }
+  void TearDown() override { MessageBoxHook = nullptr; }
+};
+
+TEST_F(EnterFixture, DataHereIsUsedAsItIs) {
+  fs::create_directories(run / "data");
+  EXPECT_TRUE(EnterDataDirectory(installed.string()));
+  EXPECT_EQ(fs::current_path(), fs::canonical(run));
+  EXPECT_FALSE(fs::exists(home / ".local"));
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(EnterFixture, InstalledDataMakesThePlayersDirectoryAndGoesThere) {
+  EXPECT_TRUE(EnterDataDirectory(installed.string()));
+  EXPECT_EQ(fs::current_path(), fs::canonical(mine.parent_path()));
+  EXPECT_EQ(ReadBytes("data/level1.dcc"), "level one, no best times");
+  EXPECT_TRUE(boxes.empty());
+
+  // XDG_DATA_HOME, where set, is the place instead.
+  fs::current_path(run);
+  setenv("XDG_DATA_HOME", (fs::path(temp.path) / "xdg").c_str(), 1);
+  EXPECT_TRUE(EnterDataDirectory(installed.string()));
+  EXPECT_EQ(fs::current_path(), fs::canonical(fs::path(temp.path) / "xdg/vontel"));
+  EXPECT_TRUE(fs::exists("data/vontel.cfg"));
+}
+
+TEST_F(EnterFixture, WithoutInstalledDataThePlayersOwnDirectoryStillPlays) {
+  ASSERT_TRUE(EnterDataDirectory(installed.string()));  // made once
+  fs::current_path(run);
+  fs::remove_all(installed);  // the installation went away
+  EXPECT_TRUE(EnterDataDirectory(installed.string()));
+  EXPECT_EQ(fs::current_path(), fs::canonical(mine.parent_path()));
+}
+
+TEST_F(EnterFixture, NoDataAnywhereIsToldAndNothingIsMade) {
+  fs::path missing = fs::path(temp.path) / "nowhere/share/vontel/data";
+  EXPECT_FALSE(EnterDataDirectory(missing.string()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find(missing.string()), std::string::npos) << boxes[0];
+  EXPECT_EQ(fs::current_path(), fs::canonical(run));
+  EXPECT_FALSE(fs::exists(mine));
+
+  // No HOME and no XDG_DATA_HOME: no place for the player's files.
+  boxes.clear();
+  unsetenv("HOME");
+  EXPECT_FALSE(EnterDataDirectory(installed.string()));
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_NE(boxes[0].find("HOME"), std::string::npos) << boxes[0];
+  EXPECT_EQ(fs::current_path(), fs::canonical(run));
 }
