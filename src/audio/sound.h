@@ -46,7 +46,8 @@ void CloseSound();
 extern bool DecoderLoaded;
 extern void* DecoderLibrary;  // dlopen handle
 // The decoder plugin's file, and the directory it is looked for in: empty means the
-// program's own directory + "/plugins/" (tests point it elsewhere).
+// program's own directory + "/plugins/", or for an installed game PREFIX/lib/vontel/ where
+// only that one holds it (tests point it elsewhere).
 inline constexpr const char* TitleDecoderFile = "titledecoder.so";
 extern std::string DecoderDirectory;
 std::string TitleDecoderDirectory();  // with a trailing "/"

@@ -28,7 +28,14 @@ std::string TitleDecoderDirectory() {
   ssize_t n = readlink("/proc/self/exe", exe, sizeof exe - 1);
   if (n <= 0) return "plugins/";  // no /proc: beside the working directory
   std::string path(exe, n);
-  return path.substr(0, path.rfind('/') + 1) + "plugins/";
+  std::string programDir = path.substr(0, path.rfind('/') + 1);
+  // An installed game keeps its plugin in PREFIX/lib/vontel beside PREFIX/bin.
+  std::string installed = programDir + "../lib/vontel/";
+  struct stat st;
+  if (stat((programDir + "plugins/" + TitleDecoderFile).c_str(), &st) != 0 &&
+      stat((installed + TitleDecoderFile).c_str(), &st) == 0)
+    return installed;
+  return programDir + "plugins/";
 }
 
 static bool FileExists(const std::string& path) {

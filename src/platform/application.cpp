@@ -11,6 +11,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
 #include "platform/forms/input_events.h"
+#include "platform/gamepad.h"
 #include "platform/message_box.h"
 #include "platform/sdl_input.h"
 #include "platform/threaded_timer.h"
@@ -45,6 +46,7 @@ void TApplication::Initialize() {
     uint32_t type = SDL_RegisterEvents(1);
     WakeType = type == (uint32_t)-1 ? (uint32_t)SDL_USEREVENT : type;
     EventsReady = true;
+    OpenGamepads();
   }
 }
 

@@ -186,6 +186,10 @@ void Present() {
 
 }  // namespace
 
+bool RunWindowed = false;
+int WindowedWidth = GameWidth, WindowedHeight = GameHeight;
+int MaxRenderHeight = 0;
+
 // --- letterbox ---
 
 TLetterbox ComputeLetterbox(int windowWidth, int windowHeight) {
@@ -227,6 +231,24 @@ static void LeaveFullScreenAtExit() {
   if (GameWindow) SDL_SetWindowFullscreen(GameWindow, 0);
 }
 
+// A normal window with a frame, movable and resizable; the picture is letterboxed into it.
+static bool OpenWindowed(const std::string& title) {
+  for (int depth : {32, 24, 16, 0}) {
+    SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
+    GameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                  WindowedWidth, WindowedHeight,
+                                  SDL_WINDOW_OPENGL | SDL_WINDOW_RESIZABLE);
+    if (GameWindow) break;
+  }
+  if (!GameWindow) {
+    std::fprintf(stderr, "No window can be opened: %s\n", SDL_GetError());
+    return false;
+  }
+  SDL_RaiseWindow(GameWindow);
+  ApplyCursorState();
+  return true;
+}
+
 bool OpenGameWindow(const TDisplayMode& wanted, const std::string& title) {
   if (GameWindow) return true;
   static bool exitHandlerSet = false;
@@ -241,6 +263,7 @@ bool OpenGameWindow(const TDisplayMode& wanted, const std::string& title) {
   SDL_SetHint(SDL_HINT_VIDEO_MINIMIZE_ON_FOCUS_LOSS, "0");
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
   SDL_GL_SetAttribute(SDL_GL_DOUBLEBUFFER, 1);
+  if (RunWindowed) return OpenWindowed(title);
   for (int depth : {32, 24, 16, 0}) {  // the deepest depth buffer offered
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     GameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -10,10 +10,17 @@ struct TDisplayMode {
   int Width = 0, Height = 0, BitsPerPixel = 0, RefreshRate = 0;
 };
 
+// Chosen on the command line before the window opens: full screen (the default) or a
+// normal, movable window of WindowedWidth x WindowedHeight.
+extern bool RunWindowed;
+extern int WindowedWidth, WindowedHeight;
+// The highest the 3D picture is drawn; 0 lets the renderer choose.
+extern int MaxRenderHeight;
+
 // The desktop's mode as found now.
 TDisplayMode GetCurrentDisplayMode();
 // Opens the game window full screen asking for `wanted`; where the mode is refused, full
-// screen at the desktop's size. Returns false when no window could be made at all.
+// screen at the desktop's size. With RunWindowed, a normal window instead. Returns false when no window could be made at all.
 bool OpenGameWindow(const TDisplayMode& wanted, const std::string& title);
 // Restores `mode` (the one found at start) and leaves full screen.
 void RestoreDisplayMode(const TDisplayMode& mode);

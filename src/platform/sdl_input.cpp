@@ -4,6 +4,7 @@
 
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
+#include "platform/gamepad.h"
 
 int VirtualKeyFromSdl(int key) {
   if (key >= SDLK_a && key <= SDLK_z) return 'A' + (key - SDLK_a);
@@ -122,6 +123,7 @@ void TranslateSdlEvent(const SDL_Event& ev, std::vector<TInputEvent>& out) {
       }
       return;
     default:
+      TranslateGamepadEvent(ev, out);  // a gamepad's presses are keys
       return;
   }
 }

@@ -1,3 +1,3 @@
-#include "shell/game_main.h"
+#include "shell/command_line.h"
 
-int main() { return GameMain(); }
+int main(int argc, char** argv) { return RunCommandLine(argc, argv); }

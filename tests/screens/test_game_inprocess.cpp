@@ -21,6 +21,7 @@
 #include "shell/form1.h"
 #include "shell/game_main.h"
 #include "shell/state.h"
+#include "shell/user_data.h"
 
 namespace fs = std::filesystem;
 
@@ -143,38 +144,32 @@ struct Driver {
     }
   }
 };
-}  // namespace
-
-TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
-  char pattern[] = "/tmp/screens-game-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+// A generated data set in `data`, with detail level 2 chosen already (no setup dialog).
+void PrepareDataSet(const fs::path& data) {
   // The data set the end-to-end tests generate once per build, when it is there.
   fs::path cached = fs::path(VONTEL_BINARY_DIR) / "e2e-data";
+  fs::create_directories(data.parent_path());
   if (fs::exists(cached / ".complete")) {
-    fs::copy(cached, dir / "data", fs::copy_options::recursive);
-    fs::remove(dir / "data" / ".complete");
+    fs::copy(cached, data, fs::copy_options::recursive);
+    fs::remove(data / ".complete");
   } else {
-    std::string datagen = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " + (dir / "data").string();
+    std::string datagen = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " + data.string();
     ASSERT_EQ(std::system((datagen + " > /dev/null").c_str()), 0) << datagen;
   }
-  ASSERT_EQ(chdir(dir.c_str()), 0);
-  {
-    // Detail level 2 chosen already: no setup dialog.
-    std::vector<std::string> lines;
-    std::ifstream in("data/vontel.cfg");
-    for (std::string line; std::getline(in, line);) lines.push_back(line);
-    ASSERT_GE(lines.size(), 6u);
-    lines[1] = "2";
-    std::ofstream out("data/vontel.cfg", std::ios::binary);
-    for (std::string& line : lines) {
-      if (!line.empty() && line.back() == '\r') line.pop_back();
-      out << line << "\r\n";
-    }
+  std::vector<std::string> lines;
+  std::ifstream in(data / "vontel.cfg");
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  ASSERT_GE(lines.size(), 6u);
+  lines[1] = "2";
+  std::ofstream out(data / "vontel.cfg", std::ios::binary);
+  for (std::string& line : lines) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    out << line << "\r\n";
   }
-  ASSERT_FALSE(ReadLevelHeader("data/level2.dcc").Available);
-  std::map<std::string, std::string> before = Snapshot("data");
+}
 
-  std::vector<std::string> boxes;
+// Runs the whole game with the driver; message boxes are answered and written down.
+int RunDrivenGame(Driver& driver, std::vector<std::string>& boxes) {
   MessageBoxHook = [&](const std::string& text, const std::string&, MsgButtons buttons) {
     boxes.push_back(text);
     return buttons == MsgButtons::AbortIgnore ? MsgResult::Ignore : MsgResult::Ok;
@@ -182,10 +177,30 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
   ScreenState = StateStartup;
   LeaveLoop = QuitGame = false;
   TickCount = 0;
-  Driver driver;
   Application.OnMessagePass = [&] { driver.Pass(); };
   int status = GameMain();
   Application.OnMessagePass = nullptr;
+  return status;
+}
+
+bool HasBestTimeOf(const std::string& levelFile, const std::string& name) {
+  for (const BestTimeEntry& entry : ReadLevelBestTimes(levelFile))
+    if (entry.PlayerName == name) return true;
+  return false;
+}
+}  // namespace
+
+TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
+  char pattern[] = "/tmp/screens-game-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  PrepareDataSet(dir / "data");
+  ASSERT_EQ(chdir(dir.c_str()), 0);
+  ASSERT_FALSE(ReadLevelHeader("data/level2.dcc").Available);
+  std::map<std::string, std::string> before = Snapshot("data");
+
+  std::vector<std::string> boxes;
+  Driver driver;
+  int status = RunDrivenGame(driver, boxes);
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(driver.step, Step::Done);
@@ -215,5 +230,39 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
   for (const auto& [name, bytes] : before)
     if (!after.count(name)) changed.push_back(name + " (removed)");
   EXPECT_EQ(changed, (std::vector<std::string>{"level1.dcc", "level2.dcc"}));
+  fs::remove_all(dir);
+}
+
+// An installed game started without ./data: the race's best time and the unlock land in
+// the player's directory under HOME, and the installed data set stays as it was.
+TEST(GameInProcess, InstalledGameStoresTheBestTimeInThePlayersDirectory) {
+  char pattern[] = "/tmp/screens-installed-XXXXXX";
+  fs::path dir = mkdtemp(pattern);
+  fs::path installed = dir / "prefix/share/vontel/data";
+  PrepareDataSet(installed);
+  std::map<std::string, std::string> installedBefore = Snapshot(installed);
+  fs::create_directories(dir / "run");
+  fs::create_directories(dir / "home");
+  ASSERT_EQ(chdir((dir / "run").c_str()), 0);
+  setenv("HOME", (dir / "home").c_str(), 1);
+  unsetenv("XDG_DATA_HOME");
+
+  ASSERT_TRUE(EnterDataDirectory(installed.string()));
+  fs::path mine = dir / "home/.local/share/vontel/data";
+  EXPECT_EQ(fs::current_path(), fs::canonical(mine.parent_path()));
+  ASSERT_FALSE(HasBestTimeOf((mine / "level1.dcc").string(), "Tester"));
+
+  std::vector<std::string> boxes;
+  Driver driver;
+  EXPECT_EQ(RunDrivenGame(driver, boxes), 0);
+  EXPECT_EQ(driver.step, Step::Done);
+  for (const std::string& box : boxes)
+    EXPECT_NE(box.find("decoder"), std::string::npos) << "unexpected message: " << box;
+
+  EXPECT_TRUE(HasBestTimeOf((mine / "level1.dcc").string(), "Tester"));
+  EXPECT_TRUE(ReadLevelHeader((mine / "level2.dcc").string()).Available);
+  EXPECT_FALSE(HasBestTimeOf((installed / "level1.dcc").string(), "Tester"));
+  EXPECT_EQ(Snapshot(installed), installedBefore);
+  EXPECT_FALSE(fs::exists(dir / "run/data"));
   fs::remove_all(dir);
 }

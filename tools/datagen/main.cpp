@@ -3,6 +3,7 @@
 //   datagen --check DIR                     check a data directory; non-zero when anything is wrong
 //   datagen --render-maps DIR OUTDIR [--track]   top-down pictures of its levels
 //   datagen --render-models DIR OUTDIR      pictures of its models
+//   datagen --icons OUTDIR                  the desktop icons, OUTDIR/NxN/apps/vontel.png
 #include <cstdio>
 #include <exception>
 #include <filesystem>
@@ -10,6 +11,7 @@
 
 #include "audio/audio_data.h"
 #include "check/check_data.h"
+#include "icons/icon_art.h"
 #include "levels/level_dataset.h"
 #include "levels/level_map_render.h"
 #include "models/model_preview.h"
@@ -21,7 +23,8 @@ int Usage() {
                "usage: datagen OUTDIR\n"
                "       datagen --check DIR\n"
                "       datagen --render-maps DIR OUTDIR [--track]\n"
-               "       datagen --render-models DIR OUTDIR\n");
+               "       datagen --render-models DIR OUTDIR\n"
+               "       datagen --icons OUTDIR\n");
   return 2;
 }
 
@@ -72,6 +75,10 @@ int main(int argc, char** argv) {
       if (argc == 5 && !track) return Usage();
       int count = RenderLevelMaps(argv[2], argv[3], track);
       std::printf("%d maps written to %s\n", count, argv[3]);
+      return 0;
+    }
+    if (first == "--icons" && argc == 3) {
+      std::printf("%d icons written to %s\n", WriteIcons(argv[2]), argv[2]);
       return 0;
     }
     if (first == "--render-models" && argc == 4) {

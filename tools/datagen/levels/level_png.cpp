@@ -34,11 +34,16 @@ void Chunk(std::vector<uint8_t>& out, const char* type, const std::vector<uint8_
 }  // namespace
 
 void WritePng(const std::string& path, const RgbImage& image) {
+  WritePngPixels(path, image.width, image.height, 3, image.pixels);
+}
+
+void WritePngPixels(const std::string& path, int width, int height, int channels,
+                    const std::vector<uint8_t>& pixels) {
   std::vector<uint8_t> raw;  // filter byte 0 before every row
-  for (int y = 0; y < image.height; ++y) {
+  for (int y = 0; y < height; ++y) {
     raw.push_back(0);
-    const uint8_t* row = &image.pixels[(size_t)y * image.width * 3];
-    raw.insert(raw.end(), row, row + image.width * 3);
+    const uint8_t* row = &pixels[(size_t)y * width * channels];
+    raw.insert(raw.end(), row, row + width * channels);
   }
   std::vector<uint8_t> z = {0x78, 0x01};
   size_t pos = 0;
@@ -57,13 +62,13 @@ void WritePng(const std::string& path, const RgbImage& image) {
 
   std::vector<uint8_t> out = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
   std::vector<uint8_t> header;
-  Put32(header, (uint32_t)image.width);
-  Put32(header, (uint32_t)image.height);
-  header.insert(header.end(), {8, 2, 0, 0, 0});
+  Put32(header, (uint32_t)width);
+  Put32(header, (uint32_t)height);
+  header.insert(header.end(), {8, (uint8_t)(channels == 4 ? 6 : 2), 0, 0, 0});
   Chunk(out, "IHDR", header);
   Chunk(out, "IDAT", z);
   Chunk(out, "IEND", {});
   std::ofstream file(path, std::ios::binary);
   file.write((const char*)out.data(), (std::streamsize)out.size());
-  if (!file) throw std::runtime_error("cannot write the map picture " + path);
+  if (!file) throw std::runtime_error("cannot write the picture " + path);
 }

@@ -1,5 +1,6 @@
 #pragma once
-// A minimal PNG writer (8-bit RGB, uncompressed deflate blocks) for the level maps.
+// A minimal PNG writer (8-bit RGB or RGBA, uncompressed deflate blocks) for the level maps
+// and the icons.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -17,3 +18,6 @@ struct RgbImage {
 
 // Throws std::runtime_error naming the file when it cannot be written.
 void WritePng(const std::string& path, const RgbImage& image);
+// `channels` 3 (RGB) or 4 (RGBA), rows top to bottom.
+void WritePngPixels(const std::string& path, int width, int height, int channels,
+                    const std::vector<uint8_t>& pixels);

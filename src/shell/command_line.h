@@ -1,0 +1,26 @@
+#pragma once
+// The program's command line: what a player may ask for when starting the game.
+#include <string>
+#include <vector>
+
+struct TCommandLine {
+  enum TAction { Play, ShowHelp, ShowVersion, Refuse };
+  TAction Action = Play;
+  std::string Error;  // why the line is refused, in words for the player
+
+  bool Windowed = false;  // full screen unless asked otherwise
+  int WindowWidth = 800, WindowHeight = 600;
+  bool HasResultsHost = false;
+  std::string ResultsHost;
+  bool HasMaxRenderHeight = false;
+  int MaxRenderHeight = 0;
+};
+
+// Reads the arguments after the program's name. The first bad argument refuses the line.
+TCommandLine ParseCommandLine(const std::vector<std::string>& args);
+std::string CommandLineHelp();
+std::string VersionText();
+// Puts what the line asks for into the game's settings.
+void ApplyCommandLine(const TCommandLine& line);
+// main(): parses, prints help, version or the error (exit status 2), or runs the game.
+int RunCommandLine(int argc, char** argv);
