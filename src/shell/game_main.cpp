@@ -19,6 +19,7 @@
 #include "screens/link_dialog.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
+#include "screens/upload.h"
 #include "shell/config.h"
 #include "shell/errors.h"
 #include "shell/form1.h"
@@ -32,6 +33,7 @@ static bool ClosingDuringStartup() { return Application.CloseRequested; }
 
 // Start-up up to the first menu frame. Errors end the program (GameMain reports them).
 static void Startup() {
+  ReadResultsHostFromEnvironment();
   Application.Initialize();
 
   // Only the detail line decides here; a missing file stops before any window opens.
