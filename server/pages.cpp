@@ -12,6 +12,7 @@ body{margin:0;font:16px/1.45 system-ui,-apple-system,"Segoe UI",Roboto,sans-seri
 background:#0b2233;color:#e8f1f5}
 header{background:linear-gradient(135deg,#0f4c6b,#0b2233);padding:1.2rem 1rem;
 border-bottom:3px solid #f2a541}
+header div{max-width:62rem;margin:0 auto}
 header h1{margin:0;font-size:1.6rem;letter-spacing:.04em}
 header p{margin:.2rem 0 0;color:#a9c6d4}
 main{max-width:64rem;margin:0 auto;padding:1rem}
@@ -37,7 +38,7 @@ std::string Head(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
          "<title>" + EscapeHtml(title) + "</title><style>" + Style + "</style></head><body>"
-         "<header><h1>Vontel results</h1><p>Best times on every river</p></header><main>";
+         "<header><div><h1>Vontel results</h1><p>Best times on every river</p></div></header><main>";
 }
 
 std::string Tail() { return "</main><footer>Vontel results server</footer></body></html>\n"; }
