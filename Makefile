@@ -7,7 +7,7 @@ PLAY ?= play
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 800x600x24"
 
-.PHONY: play test deps build layout fuzz bench clean
+.PHONY: play test deps build layout fuzz bench clean server
 
 deps:
 	./scripts/install-deps
@@ -26,6 +26,14 @@ layout: build
 
 play: layout
 	cd $(PLAY) && ./vontel
+
+# The results server with its defaults (127.0.0.1:8720, SQLite file in play/), the
+# address a plain build of the game uploads to.
+server: deps
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target vontel-results
+	mkdir -p $(PLAY)
+	cd $(PLAY) && $(abspath $(BUILD))/bin/vontel-results
 
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja \
