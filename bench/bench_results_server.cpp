@@ -2,7 +2,10 @@
 // with SQLite and with PostgreSQL, each beside the same server answering a fixed text
 // (/vontel2/ping) in the same run. Bounded: at most `Requests` requests and `Seconds`
 // seconds per figure. PostgreSQL runs on a throw-away cluster of its own.
+#include <arpa/inet.h>
 #include <httplib.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -18,14 +21,20 @@
 
 namespace {
 
-constexpr int Requests = 20000;
-constexpr double Seconds = 8.0;
+constexpr int Requests = 4000;
+constexpr double Seconds = 5.0;
 constexpr int Clients = 4;  // client threads, each with one kept-alive connection
 
 int FreePort() {
-  httplib::Server probe;
-  int port = probe.bind_to_any_port("127.0.0.1");
-  return port;
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+  socklen_t len = sizeof addr;
+  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
+  close(fd);
+  return ntohs(addr.sin_port);
 }
 
 struct Server {
@@ -36,7 +45,7 @@ struct Server {
     pid = fork();
     if (pid == 0) {
       std::string listen = "127.0.0.1:" + std::to_string(port);
-      freopen("/dev/null", "w", stderr);  // the request log would measure the terminal
+      if (!std::getenv("BENCH_SERVER_LOG")) freopen("/dev/null", "w", stderr);
       execl(VONTEL_RESULTS_SERVER, VONTEL_RESULTS_SERVER, "--listen", listen.c_str(), "--db",
             db.c_str(), "--rate-limit", "0", (char*)nullptr);
       _exit(127);
@@ -66,6 +75,8 @@ double Rate(int port, const std::function<std::string(int)>& target) {
     threads.emplace_back([&] {
       httplib::Client c("127.0.0.1", port);
       c.set_keep_alive(true);
+      c.set_tcp_nodelay(true);
+      c.set_url_encode(false);  // send the query as the game does
       for (;;) {
         int n = next++;
         if (n >= Requests || std::chrono::steady_clock::now() > until) {
@@ -78,7 +89,7 @@ double Rate(int port, const std::function<std::string(int)>& target) {
     });
   for (auto& t : threads) t.join();
   double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  if (failed) std::printf("  (%d requests failed)\n", failed.load());
+  if (failed) std::printf("  (%d of %d requests failed)\n", failed.load(), next.load());
   return next / elapsed;
 }
 
@@ -105,6 +116,7 @@ void Measure(const std::string& name, const std::string& db) {
 }  // namespace
 
 int main() {
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("loopback, %d client threads with kept-alive connections, at most %d requests "
               "or %.0f s per figure\n", Clients, Requests, Seconds);
   std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";

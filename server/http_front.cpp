@@ -10,6 +10,7 @@
 #include <thread>
 
 #include "import.h"
+#include "page_cache.h"
 #include "pages.h"
 #include "rate_limit.h"
 
@@ -91,6 +92,7 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
                       const std::function<void()>& ready) {
   httplib::Server server;
   RateLimit limit(options.RateLimitPerMinute);
+  PageCache pages;
   int threads = options.Threads;
   server.new_task_queue = [threads] { return new BoundedPool(threads, 4 * threads); };
   server.set_read_timeout(options.TimeoutSeconds, 0);
@@ -98,6 +100,7 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
   server.set_keep_alive_timeout(2);
   server.set_keep_alive_max_count(100);
   server.set_payload_max_length(RequestLineMax);
+  server.set_tcp_nodelay(true);  // answers go out at once, not after a delayed ACK
   server.set_logger(LogRequest);
 
   server.set_pre_routing_handler([&](const httplib::Request& req, httplib::Response& res) {
@@ -117,10 +120,13 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
     size_t mark = req.target.find('?');
     std::string query = mark == std::string::npos ? "" : req.target.substr(mark + 1);
     ImportAnswer answer = HandleImport(store, query);
+    if (answer.Stored) pages.Changed();
     Answer(res, answer.Status, answer.Text);
   });
   server.Get("/vontel2/?", [&](const httplib::Request&, httplib::Response& res) {
-    SendPage(res, FrontPage(store.Levels(FrontPagePerLevel), store.Latest(LatestLimit)));
+    SendPage(res, pages.Page("/", [&] {
+      return FrontPage(store.Levels(FrontPagePerLevel), store.Latest(LatestLimit));
+    }));
   });
   server.Get("/vontel2/level", [&](const httplib::Request& req, httplib::Response& res) {
     std::string name = req.get_param_value("name");
@@ -129,7 +135,9 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
       SendPage(res, NotFoundPage());
       return;
     }
-    SendPage(res, LevelPage(store.Level(name, LevelPageLimit)));
+    SendPage(res, pages.Page("level " + name, [&] {
+      return LevelPage(store.Level(name, LevelPageLimit));
+    }));
   });
   // A fixed answer that touches no database: a health check, and the benchmark's yardstick.
   server.Get("/vontel2/ping", [](const httplib::Request&, httplib::Response& res) {

@@ -7,6 +7,7 @@
 struct ImportAnswer {
   int Status = 200;
   std::string Text;  // one line, UTF-8
+  bool Stored = false;  // the result became the player's best
 };
 
 ImportAnswer HandleImport(ResultStore& store, const std::string& query);

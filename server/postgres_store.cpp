@@ -25,6 +25,13 @@ std::string Numbered(const char* sql) {
   return out;
 }
 
+BoardEntry Row(const pqxx::row& r);
+
+void ReadBest(pqxx::transaction_base& w, LevelBoard& board, int limit) {
+  for (const pqxx::row& r : w.exec_params(Numbered(SqlLevelBest), board.Level, limit))
+    AddBoardRow(board, Row(r));
+}
+
 BoardEntry Row(const pqxx::row& r) {
   return {r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<int>(), r[3].as<int>(),
           r[4].as<int64_t>()};
@@ -64,8 +71,9 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       std::vector<LevelBoard> levels;
-      for (const pqxx::row& r : w.exec_params(Numbered(SqlLevels), perLevel))
-        AddBoardRow(levels, Row(r), r[5].as<int>());
+      for (const pqxx::row& r : w.exec_params(Numbered(SqlLevelNames), LevelsShownMax))
+        levels.push_back({r[0].as<std::string>(), r[1].as<int>(), {}});
+      for (LevelBoard& board : levels) ReadBest(w, board, perLevel);
       return levels;
     });
   }
@@ -73,10 +81,9 @@ class PostgresStore : public ResultStore {
   LevelBoard Level(const std::string& level, int limit) override {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
-      std::vector<LevelBoard> levels;
-      for (const pqxx::row& r : w.exec_params(Numbered(SqlLevel), level, limit))
-        AddBoardRow(levels, Row(r), r[5].as<int>());
-      return levels.empty() ? LevelBoard{level, 0, {}} : levels.front();
+      LevelBoard board{level, w.exec_params1(Numbered(SqlLevelCount), level)[0].as<int>(), {}};
+      ReadBest(w, board, limit);
+      return board;
     });
   }
 

@@ -76,8 +76,9 @@ class SqliteStore : public ResultStore {
       upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
       bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
       rank_ = std::make_unique<Statement>(db_, SqlRank);
-      levels_ = std::make_unique<Statement>(db_, SqlLevels);
-      level_ = std::make_unique<Statement>(db_, SqlLevel);
+      names_ = std::make_unique<Statement>(db_, SqlLevelNames);
+      count_ = std::make_unique<Statement>(db_, SqlLevelCount);
+      best_ = std::make_unique<Statement>(db_, SqlLevelBest);
       latest_ = std::make_unique<Statement>(db_, SqlLatest);
     } catch (...) {
       Close();
@@ -120,22 +121,24 @@ class SqliteStore : public ResultStore {
 
   std::vector<LevelBoard> Levels(int perLevel) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    levels_->Reset();
-    levels_->Bind(perLevel);
     std::vector<LevelBoard> levels;
-    while (levels_->Step()) AddBoardRow(levels, Row(*levels_), (int)levels_->Int(5));
-    levels_->Reset();
+    names_->Reset();
+    names_->Bind(LevelsShownMax);
+    while (names_->Step()) levels.push_back({names_->Text(0), (int)names_->Int(1), {}});
+    names_->Reset();
+    for (LevelBoard& board : levels) ReadBest(board, perLevel);
     return levels;
   }
 
   LevelBoard Level(const std::string& level, int limit) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    level_->Reset();
-    level_->Bind(level).Bind(limit);
-    std::vector<LevelBoard> levels;
-    while (level_->Step()) AddBoardRow(levels, Row(*level_), (int)level_->Int(5));
-    level_->Reset();
-    return levels.empty() ? LevelBoard{level, 0, {}} : levels.front();
+    LevelBoard board{level, 0, {}};
+    count_->Reset();
+    count_->Bind(level);
+    if (count_->Step()) board.Players = (int)count_->Int(0);
+    count_->Reset();
+    ReadBest(board, limit);
+    return board;
   }
 
   std::vector<BoardEntry> Latest(int limit) override {
@@ -149,6 +152,13 @@ class SqliteStore : public ResultStore {
   }
 
  private:
+  void ReadBest(LevelBoard& board, int limit) {
+    best_->Reset();
+    best_->Bind(board.Level).Bind(limit);
+    while (best_->Step()) AddBoardRow(board, Row(*best_));
+    best_->Reset();
+  }
+
   static BoardEntry Row(Statement& s) {
     return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4)};
   }
@@ -193,8 +203,9 @@ class SqliteStore : public ResultStore {
     upsert_.reset();
     bestOf_.reset();
     rank_.reset();
-    levels_.reset();
-    level_.reset();
+    names_.reset();
+    count_.reset();
+    best_.reset();
     latest_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
@@ -202,7 +213,7 @@ class SqliteStore : public ResultStore {
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
-  std::unique_ptr<Statement> upsert_, bestOf_, rank_, levels_, level_, latest_;
+  std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
 };
 
 }  // namespace

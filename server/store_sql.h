@@ -3,6 +3,8 @@
 // PostgreSQL back end numbers them. Every value a client sends is bound, never spliced.
 #include <string>
 
+#include "result_store.h"
+
 // Keeps the new time when there is no entry or it is faster; returns a row only then.
 inline constexpr const char* SqlUpsertBest =
     "INSERT INTO best_times (level, player, seconds, stored_at) VALUES (?, ?, ?, ?) "
@@ -14,31 +16,26 @@ inline constexpr const char* SqlBestOf =
 // Rank and player count on a level for a time.
 inline constexpr const char* SqlRank =
     "SELECT COUNT(*) FILTER (WHERE seconds < ?) + 1, COUNT(*) FROM best_times WHERE level = ?";
-// Columns of the board queries: level, player, seconds, rank, stored_at, players.
-inline constexpr const char* SqlLevels =
-    "SELECT level, player, seconds, rnk, stored_at, players FROM ("
-    " SELECT level, player, seconds, stored_at,"
-    " RANK() OVER (PARTITION BY level ORDER BY seconds) AS rnk,"
-    " ROW_NUMBER() OVER (PARTITION BY level ORDER BY seconds, stored_at, player) AS pos,"
-    " COUNT(*) OVER (PARTITION BY level) AS players FROM best_times) AS b "
-    "WHERE pos <= ? ORDER BY level, pos";
-inline constexpr const char* SqlLevel =
-    "SELECT level, player, seconds, rnk, stored_at, players FROM ("
-    " SELECT level, player, seconds, stored_at,"
-    " RANK() OVER (ORDER BY seconds) AS rnk,"
-    " ROW_NUMBER() OVER (ORDER BY seconds, stored_at, player) AS pos,"
-    " COUNT(*) OVER () AS players FROM best_times WHERE level = ?) AS b "
-    "WHERE pos <= ? ORDER BY pos";
+// Board rows: level, player, seconds, rank (filled in by AddBoardRow), stored_at.
+// Each level is read through the (level, seconds) index, best first.
+inline constexpr const char* SqlLevelNames =
+    "SELECT level, COUNT(*) FROM best_times GROUP BY level ORDER BY level LIMIT ?";
+inline constexpr const char* SqlLevelCount = "SELECT COUNT(*) FROM best_times WHERE level = ?";
+inline constexpr const char* SqlLevelBest =
+    "SELECT level, player, seconds, 0, stored_at FROM best_times WHERE level = ? "
+    "ORDER BY seconds, stored_at, player LIMIT ?";
 inline constexpr const char* SqlLatest =
-    "SELECT level, player, seconds, 0, stored_at, 0 FROM best_times "
+    "SELECT level, player, seconds, 0, stored_at FROM best_times "
     "ORDER BY stored_at DESC, level, player LIMIT ?";
 
-// Gathers board rows into levels in the order they come.
-#include <vector>
-#include "result_store.h"
-inline void AddBoardRow(std::vector<LevelBoard>& levels, BoardEntry entry, int players) {
-  if (levels.empty() || levels.back().Level != entry.Level) {
-    levels.push_back({entry.Level, players, {}});
-  }
-  levels.back().Best.push_back(std::move(entry));
+// The front page shows at most this many levels (by name).
+inline constexpr int LevelsShownMax = 200;
+
+// Appends a row of a level read best first; equal times share a rank.
+inline void AddBoardRow(LevelBoard& board, BoardEntry entry) {
+  if (!board.Best.empty() && board.Best.back().Seconds == entry.Seconds)
+    entry.Rank = board.Best.back().Rank;
+  else
+    entry.Rank = (int)board.Best.size() + 1;
+  board.Best.push_back(std::move(entry));
 }

@@ -7,6 +7,7 @@
 
 #include "command_line.h"
 #include "import.h"
+#include "page_cache.h"
 #include "pages.h"
 #include "rate_limit.h"
 #include "results_query.h"
@@ -162,4 +163,21 @@ TEST(Pages, PlayerTextIsEscapedEverywhere) {
   EXPECT_NE(FrontPage({board}, {}).find("/vontel2/level?name=%3Cscript%3Ealert%28%22x%22%29"),
             std::string::npos);
   EXPECT_EQ(EncodeUrlItem("a b+\xC3\xA9"), "a%20b%2B%C3%A9");
+}
+
+TEST(PageCache, RebuildsAfterAStoreOrWhenOld) {
+  PageCache cache(std::chrono::seconds(1));
+  int builds = 0;
+  auto build = [&] { return "page " + std::to_string(++builds); };
+  auto t0 = PageCache::Clock::now();
+  EXPECT_EQ(cache.Page("/", build, t0), "page 1");
+  EXPECT_EQ(cache.Page("/", build, t0 + std::chrono::milliseconds(900)), "page 1");
+  EXPECT_EQ(cache.Page("level A", build, t0), "page 2");  // each key its own page
+  cache.Changed();
+  EXPECT_EQ(cache.Page("/", build, t0 + std::chrono::milliseconds(900)), "page 3");
+  EXPECT_EQ(cache.Page("level A", build, t0), "page 4");
+  EXPECT_EQ(cache.Page("/", build, t0 + std::chrono::milliseconds(1900)), "page 5");
+  // Many keys do not grow it without bound, and it still answers right.
+  for (int i = 0; i < 1000; i++) cache.Page(std::to_string(i), build, t0);
+  EXPECT_EQ(cache.Page("7", [] { return std::string("fresh"); }, t0), "fresh");
 }
