@@ -106,10 +106,18 @@ void Measure(const std::string& name, const std::string& db) {
   double pages = Rate(server.port, [](int n) {
     return n % 4 ? std::string("/vontel2/") : "/vontel2/level?name=Level" + std::to_string(n % 8);
   });
+  // Pages while results keep arriving: most page views rebuild their page.
+  double mixed = Rate(server.port, [&](int n) {
+    return n % 2 ? std::string("/vontel2/")
+                 : "/vontel2/import.php3?mirvak+Level" + std::to_string(n % 8) + "+" + tag +
+                       "Q" + std::to_string(n) + "+" + std::to_string(60 + n % 997);
+  });
   double fixed2 = Rate(server.port, [](int) { return std::string("/vontel2/ping"); });
   double fixed = (fixed1 + fixed2) / 2;
-  std::printf("%-10s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s (%3.0f%%)\n",
-              name.c_str(), fixed, imports, 100 * imports / fixed, pages, 100 * pages / fixed);
+  std::printf("%-10s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s "
+              "(%3.0f%%) | imports and page views mixed 1:1 %7.0f/s (%3.0f%%)\n",
+              name.c_str(), fixed, imports, 100 * imports / fixed, pages, 100 * pages / fixed,
+              mixed, 100 * mixed / fixed);
   std::fflush(stdout);
 }
 
