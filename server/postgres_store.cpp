@@ -28,7 +28,7 @@ std::string Numbered(const char* sql) {
 BoardEntry Row(const pqxx::row& r);
 
 void ReadBest(pqxx::transaction_base& w, LevelBoard& board, int limit) {
-  for (const pqxx::row& r : w.exec_params(Numbered(SqlLevelBest), board.Level, limit))
+  for (const pqxx::row& r : w.exec_prepared("best", board.Level, limit))
     AddBoardRow(board, Row(r));
 }
 
@@ -44,6 +44,16 @@ class PostgresStore : public ResultStore {
       for (int i = 0; i < std::max(1, connections); i++)
         pool_.push_back(std::make_unique<pqxx::connection>(connection));
       Migrate(*pool_.front());
+      // Each connection parses and plans every statement once.
+      for (auto& c : pool_) {
+        c->prepare("upsert", Numbered(SqlUpsertBest));
+        c->prepare("best_of", Numbered(SqlBestOf));
+        c->prepare("rank", Numbered(SqlRank));
+        c->prepare("names", Numbered(SqlLevelNames));
+        c->prepare("count", Numbered(SqlLevelCount));
+        c->prepare("best", Numbered(SqlLevelBest));
+        c->prepare("latest", Numbered(SqlLatest));
+      }
     } catch (const pqxx::failure& e) {
       throw StoreError(std::string("PostgreSQL: ") + e.what());
     }
@@ -54,12 +64,12 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::work w(c);
       ImportOutcome outcome;
-      pqxx::result stored = w.exec_params(Numbered(SqlUpsertBest), result.Level, result.Player,
-                                          result.Seconds, storedAt);
+      pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
+                                            result.Seconds, storedAt);
       outcome.Stored = !stored.empty();
       outcome.BestSeconds =
-          w.exec_params1(Numbered(SqlBestOf), result.Level, result.Player)[0].as<int>();
-      pqxx::row rank = w.exec_params1(Numbered(SqlRank), outcome.BestSeconds, result.Level);
+          w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
+      pqxx::row rank = w.exec_prepared1("rank", outcome.BestSeconds, result.Level);
       outcome.Rank = rank[0].as<int>();
       outcome.Players = rank[1].as<int>();
       w.commit();
@@ -71,7 +81,7 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       std::vector<LevelBoard> levels;
-      for (const pqxx::row& r : w.exec_params(Numbered(SqlLevelNames), LevelsShownMax))
+      for (const pqxx::row& r : w.exec_prepared("names", LevelsShownMax))
         levels.push_back({r[0].as<std::string>(), r[1].as<int>(), {}});
       for (LevelBoard& board : levels) ReadBest(w, board, perLevel);
       return levels;
@@ -81,7 +91,7 @@ class PostgresStore : public ResultStore {
   LevelBoard Level(const std::string& level, int limit) override {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
-      LevelBoard board{level, w.exec_params1(Numbered(SqlLevelCount), level)[0].as<int>(), {}};
+      LevelBoard board{level, w.exec_prepared1("count", level)[0].as<int>(), {}};
       ReadBest(w, board, limit);
       return board;
     });
@@ -91,7 +101,7 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       std::vector<BoardEntry> entries;
-      for (const pqxx::row& r : w.exec_params(Numbered(SqlLatest), limit))
+      for (const pqxx::row& r : w.exec_prepared("latest", limit))
         entries.push_back(Row(r));
       return entries;
     });
