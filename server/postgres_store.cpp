@@ -128,7 +128,13 @@ class PostgresStore : public ResultStore {
       }
     } give{this, c};
     try {
-      return f(*c);
+      try {
+        return f(*c);
+      } catch (const pqxx::broken_connection&) {
+        // The database was restarted: the connection opens again on its next use. An
+        // import may safely run twice, since keeping the best time is idempotent.
+        return f(*c);
+      }
     } catch (const pqxx::failure& e) {
       throw StoreError(std::string("PostgreSQL: ") + e.what());
     }
