@@ -12,10 +12,13 @@ PREFIX ?= /usr/local
 XVFB = xvfb-run -a -s "-screen 0 800x600x24"
 GAME_TARGETS = vontel titledecoder datagen
 
-.PHONY: play test deps deps-play build build-game layout install package fuzz bench clean
+.PHONY: play test deps deps-play deps-server build build-game layout install package fuzz bench clean server
 
 deps-play:
 	./scripts/install-deps play
+
+deps-server:
+	./scripts/install-deps server
 
 deps:
 	./scripts/install-deps test
@@ -48,6 +51,14 @@ layout: build-game
 
 play: layout
 	cd $(PLAY) && ./vontel
+
+# The results server with its defaults (127.0.0.1:8720, SQLite file in play/), the
+# address a plain build of the game uploads to.
+server: deps-server
+	cmake -S . -B $(BUILD) -G Ninja -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(BUILD) -j $(JOBS) --target vontel-results
+	mkdir -p $(PLAY)
+	cd $(PLAY) && $(abspath $(BUILD))/bin/vontel-results
 
 fuzz: deps
 	CC=clang-14 CXX=clang++-14 cmake -S . -B $(FUZZ_BUILD) -G Ninja \

@@ -2,6 +2,8 @@
 // shown, its progress told in the link dialog.
 #include "screens/upload.h"
 
+#include <cstdlib>
+
 #include "audio/sound.h"
 #include "platform/codepage.h"
 #include "platform/message_box.h"
@@ -15,6 +17,11 @@
 
 std::string ResultsHost = VONTEL_RESULTS_HOST;
 THttpClient NMHTTP1;
+
+void ReadResultsHostFromEnvironment() {
+  const char* host = std::getenv("VONTEL_RESULTS_HOST");
+  if (host && *host) ResultsHost = host;
+}
 
 namespace {
 constexpr const char* ErrorTitle = "Connectionerror";

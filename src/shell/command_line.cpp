@@ -202,6 +202,8 @@ std::string CommandLineHelp() {
 std::string VersionText() { return std::string("vontel ") + VONTEL_VERSION + "\n"; }
 
 void ApplyCommandLine(const TCommandLine& line) {
+  // The environment replaces the build default; an option replaces both.
+  ReadResultsHostFromEnvironment();
   RunWindowed = line.Windowed;
   WindowedWidth = line.WindowWidth;
   WindowedHeight = line.WindowHeight;

@@ -2,6 +2,7 @@
 // boxes for each way a request can end, against servers of the test's own on 127.0.0.1.
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -304,4 +305,19 @@ TEST_F(Upload, FullProgressTextFitsTheDialogForTheBuildsHost) {
   EXPECT_LE(width, LinkLineWidth) << Form8->Label1->Caption;
   EXPECT_LE(height, Form8->Label1->Height);
   EXPECT_LE(Form8->Label1->Top + Form8->Label1->Height, Form8->Button1->Top);
+}
+
+TEST(UploadHost, EnvironmentReplacesTheBuildDefault) {
+  const std::string buildDefault = ResultsHost;
+  EXPECT_EQ(buildDefault, VONTEL_RESULTS_HOST);
+  unsetenv("VONTEL_RESULTS_HOST");
+  ReadResultsHostFromEnvironment();
+  EXPECT_EQ(ResultsHost, buildDefault);
+  setenv("VONTEL_RESULTS_HOST", "", 1);  // empty: the default stays
+  ReadResultsHostFromEnvironment();
+  EXPECT_EQ(ResultsHost, buildDefault);
+  setenv("VONTEL_RESULTS_HOST", "results.club.example:8080", 1);
+  ReadResultsHostFromEnvironment();
+  EXPECT_EQ(ResultsHost, "results.club.example:8080");
+  unsetenv("VONTEL_RESULTS_HOST");
 }

@@ -143,6 +143,19 @@ TEST(CommandLine, ApplyingSetsTheGameSettingsOnlyWhereGiven) {
   EXPECT_EQ(MaxRenderHeight, 720);
 }
 
+// The results host: the build default, replaced by VONTEL_RESULTS_HOST, replaced by the
+// option, whichever order the game's start-up reads them in.
+TEST(CommandLine, ResultsHostOptionWinsOverTheEnvironment) {
+  setenv("VONTEL_RESULTS_HOST", "env.example:8000", 1);
+  ResultsHost = "build.default";
+  ApplyCommandLine(ParseCommandLine({}));
+  EXPECT_EQ(ResultsHost, "env.example:8000");
+  ResultsHost = "build.default";
+  ApplyCommandLine(ParseCommandLine({"--results-host", "club.example:81"}));
+  EXPECT_EQ(ResultsHost, "club.example:81");
+  unsetenv("VONTEL_RESULTS_HOST");
+}
+
 // The program's entry: help and version end at once with status 0, a bad line with 2,
 // and neither opens anything.
 TEST(CommandLine, EntryEndsWithTheExitStatusOfTheLine) {

@@ -1,0 +1,24 @@
+#pragma once
+// The server's command line.
+#include <string>
+#include <vector>
+
+inline constexpr const char* DefaultListen = "127.0.0.1:8720";
+inline constexpr const char* DefaultDatabase = "sqlite:vontel-results.db";
+
+struct ServerOptions {
+  std::string Host = "127.0.0.1";
+  int Port = 8720;
+  std::string Database = DefaultDatabase;
+  int Threads = 8;            // worker threads; also the PostgreSQL connections
+  int RateLimitPerMinute = 120;  // requests per client address, 0 for no limit
+  int TimeoutSeconds = 5;     // for a request to arrive and an answer to leave
+  bool Help = false;
+};
+
+std::string UsageText();
+// Fills `options`; false with `error` set for a command line that does not parse.
+bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& options,
+                      std::string& error);
+// "HOST:PORT" (the host may be [v6]); false when it does not parse.
+bool ParseListen(const std::string& text, std::string& host, int& port);

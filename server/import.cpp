@@ -1,0 +1,25 @@
+#include "import.h"
+
+#include <chrono>
+
+#include "race/level_file.h"
+
+int64_t NowMicroseconds() {
+  using namespace std::chrono;
+  return duration_cast<microseconds>(system_clock::now().time_since_epoch()).count();
+}
+
+std::string DescribeOutcome(const ImportRequest& result, const ImportOutcome& outcome) {
+  std::string rank = "rank " + std::to_string(outcome.Rank) + " of " +
+                     std::to_string(outcome.Players) + " on " + result.Level + ".";
+  if (outcome.Stored) return result.Player + " " + FormatTime(outcome.BestSeconds) + " stored, " + rank;
+  return result.Player + " keeps " + FormatTime(outcome.BestSeconds) + ", " + rank;
+}
+
+ImportAnswer HandleImport(ResultStore& store, const std::string& query) {
+  ImportRequest result;
+  QueryVerdict verdict = ParseImportQuery(query, result);
+  if (verdict.Status != 200) return {verdict.Status, verdict.Reason, false};
+  ImportOutcome outcome = store.Import(result, NowMicroseconds());
+  return {200, DescribeOutcome(result, outcome), outcome.Stored};
+}

@@ -1,0 +1,64 @@
+// vontel-results: stores the results the game uploads and serves the leaderboard.
+#include <csignal>
+#include <cstdio>
+#include <pthread.h>
+#include <thread>
+
+#include "command_line.h"
+#include "http_front.h"
+#include "result_store.h"
+
+int main(int argc, char** argv) {
+  ServerOptions options;
+  std::string error;
+  if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
+    std::fprintf(stderr, "vontel-results: %s\n%s", error.c_str(), UsageText().c_str());
+    return 2;
+  }
+  if (options.Help) {
+    std::fputs(UsageText().c_str(), stdout);
+    return 0;
+  }
+
+  // SIGTERM and SIGINT are taken by one thread that stops the server; every other thread
+  // inherits the blocked mask.
+  sigset_t stopSignals;
+  sigemptyset(&stopSignals);
+  sigaddset(&stopSignals, SIGTERM);
+  sigaddset(&stopSignals, SIGINT);
+  pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+  std::signal(SIGPIPE, SIG_IGN);
+
+  std::unique_ptr<ResultStore> store;
+  try {
+    store = OpenResultStore(options.Database, options.Threads);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "vontel-results: %s\n", e.what());
+    return 1;
+  }
+
+  std::thread waiter([&] {
+    int signal = 0;
+    sigwait(&stopSignals, &signal);
+    if (signal == SIGTERM || signal == SIGINT) {
+      std::fprintf(stderr, "vontel-results: stopping\n");
+      StopResultsServer();
+    }
+  });
+
+  bool bound = RunResultsServer(options, *store, [&] {
+    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s\n",
+                 options.Host.c_str(), options.Port, options.Database.c_str());
+  });
+  if (!bound) {
+    std::fprintf(stderr, "vontel-results: cannot listen on %s:%d\n", options.Host.c_str(),
+                 options.Port);
+    pthread_kill(waiter.native_handle(), SIGTERM);
+    waiter.join();
+    return 1;
+  }
+  waiter.join();
+  store.reset();
+  std::fprintf(stderr, "vontel-results: stopped\n");
+  return 0;
+}

@@ -1,0 +1,19 @@
+#pragma once
+// The leaderboard pages: plain HTML with its style sheet inline, no scripts. Every text
+// from the database is escaped.
+#include <string>
+#include <vector>
+
+#include "result_store.h"
+
+inline constexpr int FrontPagePerLevel = 5;
+inline constexpr int LevelPageLimit = 100;
+inline constexpr int LatestLimit = 20;
+
+std::string EscapeHtml(const std::string& text);
+// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX, for a level name in a link.
+std::string EncodeUrlItem(const std::string& text);
+
+std::string FrontPage(const std::vector<LevelBoard>& levels, const std::vector<BoardEntry>& latest);
+std::string LevelPage(const LevelBoard& level);
+std::string NotFoundPage();

@@ -1,0 +1,172 @@
+#include "postgres_store.h"
+
+#include <condition_variable>
+#include <mutex>
+#include <type_traits>
+#include <pqxx/pqxx>
+
+#include "schema.h"
+#include "store_sql.h"
+
+namespace {
+
+// "?" placeholders as PostgreSQL's $1, $2, ...
+std::string Numbered(const char* sql) {
+  std::string out;
+  int n = 0;
+  for (const char* p = sql; *p; p++) {
+    if (*p == '?') {
+      out += '$';
+      out += std::to_string(++n);
+    } else {
+      out += *p;
+    }
+  }
+  return out;
+}
+
+BoardEntry Row(const pqxx::row& r);
+
+void ReadBest(pqxx::transaction_base& w, LevelBoard& board, int limit) {
+  for (const pqxx::row& r : w.exec_prepared("best", board.Level, limit))
+    AddBoardRow(board, Row(r));
+}
+
+BoardEntry Row(const pqxx::row& r) {
+  return {r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<int>(), r[3].as<int>(),
+          r[4].as<int64_t>()};
+}
+
+class PostgresStore : public ResultStore {
+ public:
+  PostgresStore(const std::string& connection, int connections) {
+    try {
+      for (int i = 0; i < std::max(1, connections); i++)
+        pool_.push_back(std::make_unique<pqxx::connection>(connection));
+      Migrate(*pool_.front());
+      // Each connection parses and plans every statement once.
+      for (auto& c : pool_) {
+        c->prepare("upsert", Numbered(SqlUpsertBest));
+        c->prepare("best_of", Numbered(SqlBestOf));
+        c->prepare("rank", Numbered(SqlRank));
+        c->prepare("names", Numbered(SqlLevelNames));
+        c->prepare("count", Numbered(SqlLevelCount));
+        c->prepare("best", Numbered(SqlLevelBest));
+        c->prepare("latest", Numbered(SqlLatest));
+      }
+    } catch (const pqxx::failure& e) {
+      throw StoreError(std::string("PostgreSQL: ") + e.what());
+    }
+    for (auto& c : pool_) free_.push_back(c.get());
+  }
+
+  ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::work w(c);
+      ImportOutcome outcome;
+      pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
+                                            result.Seconds, storedAt);
+      outcome.Stored = !stored.empty();
+      outcome.BestSeconds =
+          w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
+      pqxx::row rank = w.exec_prepared1("rank", outcome.BestSeconds, result.Level);
+      outcome.Rank = rank[0].as<int>();
+      outcome.Players = rank[1].as<int>();
+      w.commit();
+      return outcome;
+    });
+  }
+
+  std::vector<LevelBoard> Levels(int perLevel) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::read_transaction w(c);
+      std::vector<LevelBoard> levels;
+      for (const pqxx::row& r : w.exec_prepared("names", LevelsShownMax))
+        levels.push_back({r[0].as<std::string>(), r[1].as<int>(), {}});
+      for (LevelBoard& board : levels) ReadBest(w, board, perLevel);
+      return levels;
+    });
+  }
+
+  LevelBoard Level(const std::string& level, int limit) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::read_transaction w(c);
+      LevelBoard board{level, w.exec_prepared1("count", level)[0].as<int>(), {}};
+      ReadBest(w, board, limit);
+      return board;
+    });
+  }
+
+  std::vector<BoardEntry> Latest(int limit) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::read_transaction w(c);
+      std::vector<BoardEntry> entries;
+      for (const pqxx::row& r : w.exec_prepared("latest", limit))
+        entries.push_back(Row(r));
+      return entries;
+    });
+  }
+
+ private:
+  // Runs `f` on a free connection of the pool, waiting for one when all are busy.
+  template <typename F>
+  std::invoke_result_t<F, pqxx::connection&> Run(F f) {
+    pqxx::connection* c;
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      freed_.wait(lock, [this] { return !free_.empty(); });
+      c = free_.back();
+      free_.pop_back();
+    }
+    struct Give {
+      PostgresStore* store;
+      pqxx::connection* c;
+      ~Give() {
+        std::lock_guard<std::mutex> lock(store->mutex_);
+        store->free_.push_back(c);
+        store->freed_.notify_one();
+      }
+    } give{this, c};
+    try {
+      try {
+        return f(*c);
+      } catch (const pqxx::broken_connection&) {
+        // The database was restarted: the connection opens again on its next use. An
+        // import may safely run twice, since keeping the best time is idempotent.
+        return f(*c);
+      }
+    } catch (const pqxx::failure& e) {
+      throw StoreError(std::string("PostgreSQL: ") + e.what());
+    }
+  }
+
+  static void Migrate(pqxx::connection& c) {
+    pqxx::work w(c);
+    // One server at a time brings the schema up to date.
+    w.exec("SELECT pg_advisory_xact_lock(8720)");
+    w.exec(CreateVersionTable);
+    int version = w.exec1("SELECT COALESCE(MAX(version), 0) FROM schema_version")[0].as<int>();
+    if (version > SchemaVersionLatest())
+      throw StoreError("The database has schema version " + std::to_string(version) +
+                       ", newer than this server knows.");
+    for (const SchemaStep& step : SchemaSteps(SqlDialect::Postgresql)) {
+      if (step.Version <= version) continue;
+      for (const std::string& sql : step.Statements) w.exec(sql);
+      version = step.Version;
+    }
+    w.exec("DELETE FROM schema_version");
+    w.exec_params("INSERT INTO schema_version (version) VALUES ($1)", version);
+    w.commit();
+  }
+
+  std::vector<std::unique_ptr<pqxx::connection>> pool_;
+  std::vector<pqxx::connection*> free_;
+  std::mutex mutex_;
+  std::condition_variable freed_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections) {
+  return std::make_unique<PostgresStore>(connection, connections);
+}

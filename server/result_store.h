@@ -1,0 +1,54 @@
+#pragma once
+// Where results live: each player's best time per level. The SQLite and PostgreSQL
+// back ends keep the same schema and behave the same.
+#include <cstdint>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "results_query.h"
+
+struct ImportOutcome {
+  bool Stored = false;  // false: the player already had this time or a better one
+  int BestSeconds = 0;  // the player's best on the level after the import
+  int Rank = 0;         // 1 + players on the level with a better best
+  int Players = 0;      // players on the level
+};
+
+struct BoardEntry {
+  std::string Level;
+  std::string Player;
+  int Seconds = 0;
+  int Rank = 0;
+  int64_t StoredAt = 0;  // Unix time in microseconds
+};
+
+struct LevelBoard {
+  std::string Level;
+  int Players = 0;
+  std::vector<BoardEntry> Best;  // best first
+};
+
+class ResultStore {
+ public:
+  virtual ~ResultStore() = default;
+  // Keeps the result when it beats the player's best on the level, in one transaction
+  // that is durable once this returns.
+  virtual ImportOutcome Import(const ImportRequest& result, int64_t storedAt) = 0;
+  // Every level by name, each with its best `perLevel` entries.
+  virtual std::vector<LevelBoard> Levels(int perLevel) = 0;
+  // One level with its best `limit` entries (no entries for an unknown level).
+  virtual LevelBoard Level(const std::string& level, int limit) = 0;
+  // The most recently stored results, newest first.
+  virtual std::vector<BoardEntry> Latest(int limit) = 0;
+};
+
+// "sqlite:FILE" or "postgresql://..." (also "postgres://"); throws StoreError.
+std::unique_ptr<ResultStore> OpenResultStore(const std::string& spec, int connections);
+
+struct StoreError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+int64_t NowMicroseconds();

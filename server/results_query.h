@@ -1,0 +1,25 @@
+#pragma once
+// The import request the game sends: "code+level+name+seconds" after
+// "/vontel2/import.php3?", every item percent-encoded, text as Windows-1252 bytes.
+#include <string>
+
+inline constexpr const char* ImportAccessCode = "mirvak";
+inline constexpr size_t ItemBytesMax = 64;  // level and name, after decoding
+inline constexpr int SecondsMin = 1;
+inline constexpr int SecondsMax = 86399;
+
+struct ImportRequest {
+  std::string Level;   // UTF-8
+  std::string Player;  // UTF-8
+  int Seconds = 0;
+};
+
+struct QueryVerdict {
+  int Status = 200;    // 200, or 400 for a malformed query, 403 for a wrong code
+  std::string Reason;  // one line for the client when Status is not 200
+};
+
+// Decodes %XX escapes; false for a "%" not followed by two hex digits.
+bool PercentDecode(const std::string& text, std::string& out);
+// Splits, decodes and checks the query (the text after "?").
+QueryVerdict ParseImportQuery(const std::string& query, ImportRequest& out);

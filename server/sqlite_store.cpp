@@ -1,0 +1,223 @@
+#include "sqlite_store.h"
+
+#include <sqlite3.h>
+
+#include <mutex>
+
+#include "schema.h"
+#include "store_sql.h"
+
+namespace {
+
+class Statement {
+ public:
+  Statement(sqlite3* db, const char* sql) : db_(db) {
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+      throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db));
+  }
+  ~Statement() { sqlite3_finalize(stmt_); }
+  Statement(const Statement&) = delete;
+  Statement& operator=(const Statement&) = delete;
+
+  void Reset() {
+    sqlite3_reset(stmt_);
+    sqlite3_clear_bindings(stmt_);
+    next_ = 1;
+  }
+  Statement& Bind(const std::string& text) {
+    Check(sqlite3_bind_text(stmt_, next_++, text.data(), (int)text.size(), SQLITE_TRANSIENT));
+    return *this;
+  }
+  Statement& Bind(int64_t value) {
+    Check(sqlite3_bind_int64(stmt_, next_++, value));
+    return *this;
+  }
+  // True while there is a row.
+  bool Step() {
+    int rc = sqlite3_step(stmt_);
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
+    throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+  }
+  int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+  std::string Text(int column) {
+    const unsigned char* text = sqlite3_column_text(stmt_, column);
+    return text ? std::string(reinterpret_cast<const char*>(text),
+                              sqlite3_column_bytes(stmt_, column))
+                : std::string();
+  }
+
+ private:
+  void Check(int rc) {
+    if (rc != SQLITE_OK) throw StoreError(std::string("SQLite: ") + sqlite3_errmsg(db_));
+  }
+  sqlite3* db_;
+  sqlite3_stmt* stmt_ = nullptr;
+  int next_ = 1;
+};
+
+class SqliteStore : public ResultStore {
+ public:
+  explicit SqliteStore(const std::string& path) {
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
+                        nullptr) != SQLITE_OK) {
+      std::string why = db_ ? sqlite3_errmsg(db_) : "out of memory";
+      sqlite3_close(db_);
+      throw StoreError("Cannot open the database " + path + ": " + why);
+    }
+    try {
+      sqlite3_busy_timeout(db_, 5000);
+      Exec("PRAGMA journal_mode=WAL");
+      // In WAL mode a commit is written to the log file before the answer goes out, so a
+      // killed server loses nothing; the log is synced at each checkpoint.
+      Exec("PRAGMA synchronous=NORMAL");
+      Migrate();
+      upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
+      bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
+      rank_ = std::make_unique<Statement>(db_, SqlRank);
+      names_ = std::make_unique<Statement>(db_, SqlLevelNames);
+      count_ = std::make_unique<Statement>(db_, SqlLevelCount);
+      best_ = std::make_unique<Statement>(db_, SqlLevelBest);
+      latest_ = std::make_unique<Statement>(db_, SqlLatest);
+    } catch (...) {
+      Close();
+      throw;
+    }
+  }
+  ~SqliteStore() override { Close(); }
+
+  ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+      ImportOutcome outcome;
+      upsert_->Reset();
+      upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
+      outcome.Stored = upsert_->Step();
+      while (upsert_->Step()) {
+      }
+      bestOf_->Reset();
+      bestOf_->Bind(result.Level).Bind(result.Player);
+      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
+      outcome.BestSeconds = (int)bestOf_->Int(0);
+      bestOf_->Reset();
+      rank_->Reset();
+      rank_->Bind(outcome.BestSeconds).Bind(result.Level);
+      rank_->Step();
+      outcome.Rank = (int)rank_->Int(0);
+      outcome.Players = (int)rank_->Int(1);
+      rank_->Reset();
+      Exec("COMMIT");
+      return outcome;
+    } catch (...) {
+      upsert_->Reset();
+      bestOf_->Reset();
+      rank_->Reset();
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  std::vector<LevelBoard> Levels(int perLevel) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    std::vector<LevelBoard> levels;
+    names_->Reset();
+    names_->Bind(LevelsShownMax);
+    while (names_->Step()) levels.push_back({names_->Text(0), (int)names_->Int(1), {}});
+    names_->Reset();
+    for (LevelBoard& board : levels) ReadBest(board, perLevel);
+    return levels;
+  }
+
+  LevelBoard Level(const std::string& level, int limit) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    LevelBoard board{level, 0, {}};
+    count_->Reset();
+    count_->Bind(level);
+    if (count_->Step()) board.Players = (int)count_->Int(0);
+    count_->Reset();
+    ReadBest(board, limit);
+    return board;
+  }
+
+  std::vector<BoardEntry> Latest(int limit) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    latest_->Reset();
+    latest_->Bind(limit);
+    std::vector<BoardEntry> entries;
+    while (latest_->Step()) entries.push_back(Row(*latest_));
+    latest_->Reset();
+    return entries;
+  }
+
+ private:
+  void ReadBest(LevelBoard& board, int limit) {
+    best_->Reset();
+    best_->Bind(board.Level).Bind(limit);
+    while (best_->Step()) AddBoardRow(board, Row(*best_));
+    best_->Reset();
+  }
+
+  static BoardEntry Row(Statement& s) {
+    return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4)};
+  }
+
+  void Exec(const char* sql) {
+    char* error = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
+      std::string why = error ? error : "unknown error";
+      sqlite3_free(error);
+      throw StoreError("SQLite: " + why);
+    }
+  }
+
+  void Migrate() {
+    Exec("BEGIN IMMEDIATE");
+    try {
+      Exec(CreateVersionTable);
+      int version = 0;
+      {
+        Statement read(db_, "SELECT MAX(version) FROM schema_version");
+        if (read.Step()) version = (int)read.Int(0);
+      }
+      if (version > SchemaVersionLatest())
+        throw StoreError("The database has schema version " + std::to_string(version) +
+                         ", newer than this server knows.");
+      for (const SchemaStep& step : SchemaSteps(SqlDialect::Sqlite)) {
+        if (step.Version <= version) continue;
+        for (const std::string& sql : step.Statements) Exec(sql.c_str());
+        version = step.Version;
+      }
+      Exec("DELETE FROM schema_version");
+      Statement write(db_, "INSERT INTO schema_version (version) VALUES (?)");
+      write.Bind(version).Step();
+      Exec("COMMIT");
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  void Close() {
+    upsert_.reset();
+    bestOf_.reset();
+    rank_.reset();
+    names_.reset();
+    count_.reset();
+    best_.reset();
+    latest_.reset();
+    sqlite3_close(db_);
+    db_ = nullptr;
+  }
+
+  sqlite3* db_ = nullptr;
+  std::mutex mutex_;
+  std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
+};
+
+}  // namespace
+
+std::unique_ptr<ResultStore> OpenSqliteStore(const std::string& path) {
+  return std::make_unique<SqliteStore>(path);
+}

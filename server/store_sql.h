@@ -1,0 +1,41 @@
+#pragma once
+// The statements both back ends run, with "?" for each bound parameter; the
+// PostgreSQL back end numbers them. Every value a client sends is bound, never spliced.
+#include <string>
+
+#include "result_store.h"
+
+// Keeps the new time when there is no entry or it is faster; returns a row only then.
+inline constexpr const char* SqlUpsertBest =
+    "INSERT INTO best_times (level, player, seconds, stored_at) VALUES (?, ?, ?, ?) "
+    "ON CONFLICT (level, player) DO UPDATE SET seconds = excluded.seconds, "
+    "stored_at = excluded.stored_at WHERE excluded.seconds < best_times.seconds "
+    "RETURNING seconds";
+inline constexpr const char* SqlBestOf =
+    "SELECT seconds FROM best_times WHERE level = ? AND player = ?";
+// Rank and player count on a level for a time.
+inline constexpr const char* SqlRank =
+    "SELECT COUNT(*) FILTER (WHERE seconds < ?) + 1, COUNT(*) FROM best_times WHERE level = ?";
+// Board rows: level, player, seconds, rank (filled in by AddBoardRow), stored_at.
+// Each level is read through the (level, seconds) index, best first.
+inline constexpr const char* SqlLevelNames =
+    "SELECT level, COUNT(*) FROM best_times GROUP BY level ORDER BY level LIMIT ?";
+inline constexpr const char* SqlLevelCount = "SELECT COUNT(*) FROM best_times WHERE level = ?";
+inline constexpr const char* SqlLevelBest =
+    "SELECT level, player, seconds, 0, stored_at FROM best_times WHERE level = ? "
+    "ORDER BY seconds, stored_at, player LIMIT ?";
+inline constexpr const char* SqlLatest =
+    "SELECT level, player, seconds, 0, stored_at FROM best_times "
+    "ORDER BY stored_at DESC, level, player LIMIT ?";
+
+// The front page shows at most this many levels (by name).
+inline constexpr int LevelsShownMax = 200;
+
+// Appends a row of a level read best first; equal times share a rank.
+inline void AddBoardRow(LevelBoard& board, BoardEntry entry) {
+  if (!board.Best.empty() && board.Best.back().Seconds == entry.Seconds)
+    entry.Rank = board.Best.back().Rank;
+  else
+    entry.Rank = (int)board.Best.size() + 1;
+  board.Best.push_back(std::move(entry));
+}

@@ -1,0 +1,176 @@
+// The same suite over both back ends: what an import keeps, what the boards show, and
+// that stored results and the schema survive a reopen.
+#include <gtest/gtest.h>
+#include <sqlite3.h>
+#include <unistd.h>
+
+#include <memory>
+#include <string>
+
+#include "result_store.h"
+#include "schema.h"
+#include "server_test_support.h"
+
+namespace {
+
+// "sqlite" or "postgresql": the store spec of a fresh database of that kind.
+std::string FreshSpec(const std::string& backEnd) {
+  if (backEnd == "sqlite") {
+    std::string path = "/tmp/vontel_store_test_" + std::to_string(getpid()) + ".db";
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+    return "sqlite:" + path;
+  }
+  std::string why;
+  std::string spec = FreshPostgresDatabase(why);
+  if (spec.empty()) throw std::runtime_error(why);
+  return spec;
+}
+
+class Store : public ::testing::TestWithParam<std::string> {
+ protected:
+  std::string spec;
+  std::unique_ptr<ResultStore> store;
+  void SetUp() override {
+    spec = FreshSpec(GetParam());
+    store = OpenResultStore(spec, 2);
+  }
+  void TearDown() override {
+    store.reset();
+    if (GetParam() == "postgresql") DropPostgresDatabase();
+    if (spec.rfind("sqlite:", 0) == 0)
+      for (const char* suffix : {"", "-wal", "-shm"}) unlink((spec.substr(7) + suffix).c_str());
+  }
+  ImportOutcome Import(const std::string& level, const std::string& player, int seconds,
+                       int64_t at = 0) {
+    static int64_t clock = 1000000;
+    return store->Import({level, player, seconds}, at ? at : ++clock);
+  }
+};
+
+TEST_P(Store, KeepsEachPlayersBestTimePerLevel) {
+  struct Step {
+    const char *level, *player;
+    int seconds;
+    bool stored;
+    int best, rank, players;
+  };
+  const Step steps[] = {
+      {"Upper", "Anna", 83, true, 83, 1, 1},
+      {"Upper", "Bob", 80, true, 80, 1, 2},     // faster player takes rank 1
+      {"Upper", "Anna", 90, false, 83, 2, 2},   // a slower repeat changes nothing
+      {"Upper", "Anna", 83, false, 83, 2, 2},   // nor does the same time
+      {"Upper", "Anna", 79, true, 79, 1, 2},    // a better one replaces the old best
+      {"Upper", "Cid", 80, true, 80, 2, 3},     // ties share a rank
+      {"Upper", "Bob", 86399, false, 80, 2, 3},
+      {"Lower", "Anna", 200, true, 200, 1, 1},  // levels are apart
+      {"upper", "Anna", 1, true, 1, 1, 1},      // names are compared exactly
+  };
+  for (const Step& s : steps) {
+    ImportOutcome o = Import(s.level, s.player, s.seconds);
+    SCOPED_TRACE(std::string(s.level) + " " + s.player + " " + std::to_string(s.seconds));
+    EXPECT_EQ(o.Stored, s.stored);
+    EXPECT_EQ(o.BestSeconds, s.best);
+    EXPECT_EQ(o.Rank, s.rank);
+    EXPECT_EQ(o.Players, s.players);
+  }
+  LevelBoard upper = store->Level("Upper", 10);
+  ASSERT_EQ(upper.Best.size(), 3u);
+  EXPECT_EQ(upper.Players, 3);
+  EXPECT_EQ(upper.Best[0].Player, "Anna");
+  EXPECT_EQ(upper.Best[0].Seconds, 79);
+  EXPECT_EQ(upper.Best[1].Seconds, 80);
+  EXPECT_EQ(upper.Best[2].Seconds, 80);
+  EXPECT_EQ(upper.Best[1].Rank, 2);
+  EXPECT_EQ(upper.Best[2].Rank, 2);
+}
+
+TEST_P(Store, BoardsListLevelsByNameWithTheirBestFirst) {
+  for (int i = 0; i < 8; i++) Import("Canyon", "P" + std::to_string(i), 100 - i);
+  Import("Abbey", "Zed", 50);
+  std::vector<LevelBoard> levels = store->Levels(5);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].Level, "Abbey");
+  EXPECT_EQ(levels[0].Players, 1);
+  EXPECT_EQ(levels[1].Level, "Canyon");
+  EXPECT_EQ(levels[1].Players, 8);
+  ASSERT_EQ(levels[1].Best.size(), 5u);
+  for (int i = 0; i < 5; i++) {
+    EXPECT_EQ(levels[1].Best[i].Seconds, 93 + i);
+    EXPECT_EQ(levels[1].Best[i].Rank, i + 1);
+  }
+  EXPECT_TRUE(store->Level("Nowhere", 10).Best.empty());
+  EXPECT_EQ(store->Level("Canyon", 3).Best.size(), 3u);
+}
+
+TEST_P(Store, LatestShowsTheNewestStoredResultsFirst) {
+  Import("A", "one", 10, 100);
+  Import("B", "two", 20, 300);
+  Import("C", "three", 30, 200);
+  Import("A", "one", 11, 400);  // slower: not stored, not news
+  std::vector<BoardEntry> latest = store->Latest(2);
+  ASSERT_EQ(latest.size(), 2u);
+  EXPECT_EQ(latest[0].Player, "two");
+  EXPECT_EQ(latest[0].StoredAt, 300);
+  EXPECT_EQ(latest[1].Player, "three");
+  EXPECT_EQ(store->Latest(10).size(), 3u);
+}
+
+TEST_P(Store, HostileTextIsStoredAsData) {
+  const std::string names[] = {
+      "'); DROP TABLE best_times; --", "Robert\"); --", "<script>alert(1)</script>",
+      "Jo+Jo&Co#1", "Caf\xC3\xA9 \xE2\x82\xAC", "?", "$1", "%s%n",
+  };
+  for (const std::string& name : names) EXPECT_TRUE(Import(name, name, 42).Stored) << name;
+  for (const std::string& name : names) {
+    LevelBoard board = store->Level(name, 5);
+    ASSERT_EQ(board.Best.size(), 1u) << name;
+    EXPECT_EQ(board.Best[0].Player, name);
+  }
+  EXPECT_EQ(store->Levels(5).size(), std::size(names));
+}
+
+TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
+  Import("Upper", "Anna", 83);
+  store.reset();
+  store = OpenResultStore(spec, 2);  // applies no step twice
+  LevelBoard board = store->Level("Upper", 5);
+  ASSERT_EQ(board.Best.size(), 1u);
+  EXPECT_EQ(board.Best[0].Seconds, 83);
+  EXPECT_FALSE(Import("Upper", "Anna", 84).Stored);
+}
+
+INSTANTIATE_TEST_SUITE_P(BackEnds, Store, ::testing::Values("sqlite", "postgresql"),
+                         [](const auto& info) { return info.param; });
+
+// SQLite specifics: the file is in WAL mode, and knows its schema version.
+TEST(SqliteFile, IsInWalModeWithItsSchemaVersion) {
+  std::string path = "/tmp/vontel_wal_test_" + std::to_string(getpid()) + ".db";
+  unlink(path.c_str());
+  OpenResultStore("sqlite:" + path, 1).reset();
+  sqlite3* db = nullptr;
+  ASSERT_EQ(sqlite3_open(path.c_str(), &db), SQLITE_OK);
+  auto single = [&](const char* sql) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+    std::string value = sqlite3_step(s) == SQLITE_ROW
+                            ? reinterpret_cast<const char*>(sqlite3_column_text(s, 0))
+                            : "";
+    sqlite3_finalize(s);
+    return value;
+  };
+  EXPECT_EQ(single("PRAGMA journal_mode"), "wal");
+  EXPECT_EQ(single("SELECT version FROM schema_version"), std::to_string(SchemaVersionLatest()));
+  // A database from a newer server is refused, not changed.
+  sqlite3_exec(db, "UPDATE schema_version SET version = 99", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  EXPECT_THROW(OpenResultStore("sqlite:" + path, 1), StoreError);
+  for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
+}
+
+TEST(StoreSpec, UnknownKindsAreRefused) {
+  for (const char* spec : {"", "sqlite:", "mysql://x", "file.db", "/tmp/x.db"})
+    EXPECT_THROW(OpenResultStore(spec, 1), StoreError) << spec;
+  EXPECT_THROW(OpenResultStore("sqlite:/nonexistent-dir/x.db", 1), StoreError);
+}
+
+}  // namespace
