@@ -41,9 +41,11 @@ int FindLevelFile(int ordinal) {
 }
 
 std::string FormatTime(int seconds) {
-  if (seconds < 0) return std::string(1, '-').append(FormatTime(-seconds));
-  int rest = seconds % 60;
-  std::string text = std::to_string(seconds / 60);
+  // The magnitude is taken in 64 bits, so the most negative int has one too.
+  long long magnitude = seconds < 0 ? -(long long)seconds : (long long)seconds;
+  long long rest = magnitude % 60;
+  std::string text = seconds < 0 ? "-" : "";
+  text += std::to_string(magnitude / 60);
   text += rest < 10 ? ":0" : ":";
   text += std::to_string(rest);
   return text;
@@ -85,17 +87,19 @@ std::string ReadStoredLine(LevelFileReader& file) {
 std::string ReadPlainLine(LevelFileReader& file) { return ScrambleLine(ReadStoredLine(file)); }
 
 bool ParseLevelNumber(const std::string& text, int& value) {
+  // Digits with an optional leading "-", nothing else: no blanks, no "+".
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') i++;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    i++;
+  }
   long long v = 0;
   size_t digits = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++) {
     v = v * 10 + (text[i] - '0');
     if (v > 2147483648LL) return false;
   }
-  while (i < text.size() && text[i] == ' ') i++;
   if (digits == 0 || i != text.size()) return false;
   if (negative) v = -v;
   if (v > 2147483647LL) return false;
@@ -112,13 +116,24 @@ static std::string Quoted(const std::string& text) {
   return " reads \"" + text + "\"";
 }
 
+[[noreturn]] static void BadNumberLine(const LevelFileReader& file, const char* what,
+                          const std::string& line) {
+  throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
+                       file.Path + " should hold " + what + " as a whole number, but it" +
+                       Quoted(line) + ".");
+}
+
 int ReadNumberLine(LevelFileReader& file, const char* what) {
   std::string line = ReadPlainLine(file);
   int value = 0;
-  if (!ParseLevelNumber(line, value))
-    throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
-                       file.Path + " should hold " + what + " as a whole number, but it" +
-                       Quoted(line) + ".");
+  if (!ParseLevelNumber(line, value)) BadNumberLine(file, what, line);
+  return value;
+}
+
+int ReadTimeLine(LevelFileReader& file, const char* what) {
+  std::string line = ReadPlainLine(file);
+  int value = 0;
+  if (!ParseLevelNumber(line, value) || value < 0) BadNumberLine(file, what, line);
   return value;
 }
 
@@ -166,7 +181,7 @@ LevelHeader ReadLevelHeader(LevelFileReader& file) {
   file.LineNumber = countLine;
   header.CheckpointCount = ReadNumberLine(file, "the checkpoint count");
   RequireFixedLine(file);
-  header.TargetTime = ReadNumberLine(file, "the target time in seconds");
+  header.TargetTime = ReadTimeLine(file, "the target time in seconds");
   RequireFixedLine(file);
   header.TerrainName = ReadPlainLine(file);
   RequireFixedLine(file);
@@ -195,7 +210,7 @@ std::vector<BestTimeEntry> ReadBestTimes(LevelFileReader& file, std::string* fir
     file.Pos = timeStart;  // read it again as a number, so an error names its line
     file.LineNumber = timeLine;
     BestTimeEntry entry;
-    entry.Seconds = ReadNumberLine(file, "a best time in seconds");
+    entry.Seconds = ReadTimeLine(file, "a best time in seconds");
     entry.PlayerName = ReadPlainLine(file);
     entries.push_back(entry);
   }

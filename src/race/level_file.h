@@ -57,6 +57,8 @@ std::string ReadStoredLine(LevelFileReader& file);
 std::string ReadPlainLine(LevelFileReader& file);
 // The next line, unscrambled, as a decimal number; ConvertError names file and line.
 int ReadNumberLine(LevelFileReader& file, const char* what);
+// A time line (seconds): a negative time is as damaged as a line that is not a number.
+int ReadTimeLine(LevelFileReader& file, const char* what);
 // Converts a decimal number as a level-file line holds it; false when it is not one.
 bool ParseLevelNumber(const std::string& text, int& value);
 

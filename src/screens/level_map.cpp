@@ -68,7 +68,7 @@ bool LoadLevelInfo(const std::string& fileName) {
     description.push_back(line);
   }
   std::string checkpoints = ReadPlainLine(file);
-  TargetTime = ReadNumberLine(file, "target time");
+  TargetTime = ReadTimeLine(file, "target time");
   SetLevelText(form->Label2, LevelInfoText(description, checkpoints, TargetTime));
   form->Label6->SetCaption("");
   form->Label7->SetCaption("");
