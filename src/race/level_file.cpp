@@ -137,6 +137,30 @@ int ReadTimeLine(LevelFileReader& file, const char* what) {
   return value;
 }
 
+bool ReadAvailableLine(LevelFileReader& file) {
+  std::string line = ReadPlainLine(file);
+  if (line == "1") return true;
+  if (line == "0") return false;
+  throw ConvertError("The level file " + file.Path + " is damaged: its first line should be " +
+                     "0 (locked) or 1 (open), but it" + Quoted(line) + ".");
+}
+
+int ReadCheckpointCountLine(LevelFileReader& file, std::string* text) {
+  size_t start = file.Pos;
+  int lineNumber = file.LineNumber;
+  std::string line = ReadPlainLine(file);
+  if (text) *text = line;
+  file.Pos = start;  // read it again as a number, so an error names its line
+  file.LineNumber = lineNumber;
+  int count = ReadNumberLine(file, "the checkpoint count");
+  if (count < CheckpointCountMin || count > CheckpointCountMax)
+    throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
+                       file.Path + " gives " + std::to_string(count) +
+                       " checkpoints; a race needs from " + std::to_string(CheckpointCountMin) +
+                       " to " + std::to_string(CheckpointCountMax) + ".");
+  return count;
+}
+
 // Reads lines until one unscrambles to "#eop", starting with `candidate` (already read and
 // unscrambled). A file without the marker is damaged; its end stops the search.
 static void NoEndMarker(const LevelFileReader& file) {
@@ -154,18 +178,20 @@ static void SearchEndMarker(LevelFileReader& file, std::string candidate,
   }
 }
 
-// A level file must hold all six fixed lines after the description.
-static void RequireFixedLine(const LevelFileReader& file) {
+// A level file must hold all six fixed lines after the description; the error names the
+// line that is missing.
+static void RequireFixedLine(const LevelFileReader& file, const char* what) {
   if (AtEndOfLevelFile(file))
-    throw FileError("The level file " + file.Path +
-                    " ends before its season line; the file is incomplete.");
+    throw FileError("The level file " + file.Path + " ends after line " +
+                    std::to_string(file.LineNumber) + ", before its " + what + " (line " +
+                    std::to_string(file.LineNumber + 1) + "); the file is incomplete.");
 }
 
 LevelHeader ReadLevelHeader(LevelFileReader& file) {
   LevelHeader header;
-  if (ReadPlainLine(file) != "1") return header;
+  if (!ReadAvailableLine(file)) return header;
   header.Available = true;
-  RequireFixedLine(file);
+  RequireFixedLine(file, "title");
   header.LevelName = ReadPlainLine(file);
   for (;;) {
     if (AtEndOfLevelFile(file)) NoEndMarker(file);
@@ -173,22 +199,17 @@ LevelHeader ReadLevelHeader(LevelFileReader& file) {
     if (line == EndMarker) break;
     header.Description.push_back(line);
   }
-  RequireFixedLine(file);
-  size_t countStart = file.Pos;
-  int countLine = file.LineNumber;
-  header.CheckpointText = ReadPlainLine(file);
-  file.Pos = countStart;
-  file.LineNumber = countLine;
-  header.CheckpointCount = ReadNumberLine(file, "the checkpoint count");
-  RequireFixedLine(file);
+  RequireFixedLine(file, "checkpoint count");
+  header.CheckpointCount = ReadCheckpointCountLine(file, &header.CheckpointText);
+  RequireFixedLine(file, "target time");
   header.TargetTime = ReadTimeLine(file, "the target time in seconds");
-  RequireFixedLine(file);
+  RequireFixedLine(file, "terrain name");
   header.TerrainName = ReadPlainLine(file);
-  RequireFixedLine(file);
+  RequireFixedLine(file, "reserved line");
   ReadStoredLine(file);  // reserved line
-  RequireFixedLine(file);
+  RequireFixedLine(file, "music file name");
   header.MusicFile = ReadPlainLine(file);
-  RequireFixedLine(file);
+  RequireFixedLine(file, "season line");
   header.Season = ReadPlainLine(file);
   return header;
 }
@@ -219,13 +240,16 @@ std::vector<BestTimeEntry> ReadBestTimes(LevelFileReader& file, std::string* fir
 
 std::vector<std::string> SkipToBestTimes(LevelFileReader& file) {
   std::vector<std::string> stored;
+  static const char* const FixedLines[6] = {"checkpoint count", "target time",
+                                             "terrain name",     "reserved line",
+                                             "music file name",  "season line"};
   stored.push_back(ReadStoredLine(file));
-  RequireFixedLine(file);
+  RequireFixedLine(file, "title");
   std::string line = ReadStoredLine(file);
   stored.push_back(line);
   SearchEndMarker(file, ScrambleLine(line), &stored);
   for (int i = 0; i < 6; i++) {
-    RequireFixedLine(file);
+    RequireFixedLine(file, FixedLines[i]);
     stored.push_back(ReadStoredLine(file));
   }
   return stored;
@@ -238,11 +262,12 @@ std::vector<BestTimeEntry> ReadLevelBestTimes(const std::string& path) {
   return ReadBestTimes(file);
 }
 
-int ReadCheckpointCount(const std::string& path) {
+int ReadCheckpointCount(const std::string& path, bool raced) {
   LevelFileReader file;
   OpenLevelFile(file, path);
   SearchEndMarker(file, ReadPlainLine(file), nullptr);
-  return ReadNumberLine(file, "the checkpoint count");
+  if (!raced) return ReadNumberLine(file, "the checkpoint count");
+  return ReadCheckpointCountLine(file, nullptr);
 }
 
 std::string StoredLine(const std::string& text, bool scramble) {

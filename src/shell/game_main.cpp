@@ -51,7 +51,7 @@ static void Startup() {
   ShowCursor(false);
 
   LoadModels();  // textures with the loading screen, models, the title decoder
-  LoadLevel("intro");
+  LoadLevel("intro", false);
 
   ScreenState = StateIntro;
   IntroStart();

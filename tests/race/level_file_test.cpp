@@ -125,15 +125,28 @@ TEST(LevelFileReading, EmptyDescriptionAndLockedLevel) {
   EXPECT_EQ(h.Season, "winter");
 
   LevelFileFields locked = SampleLevel({"x"}, {});
-  for (const char* available : {"0", "", "1 ", "yes"}) {
+  locked.Available = "0";
+  WriteBytes("data/a.dcc", BuildLevelFile(locked));
+  OpenLevelFile(file, "data/a.dcc");
+  h = ReadLevelHeader(file);
+  EXPECT_FALSE(h.Available);
+  EXPECT_EQ(file.LineNumber, 1);  // nothing after line 1 was read
+  EXPECT_TRUE(h.LevelName.empty());
+  // Anything else in line 1 is a damaged file, not a locked level.
+  for (const char* available : {"", "1 ", "yes", "2", "01"}) {
     locked.Available = available;
     WriteBytes("data/a.dcc", BuildLevelFile(locked));
-    OpenLevelFile(file, "data/a.dcc");
-    h = ReadLevelHeader(file);
-    EXPECT_FALSE(h.Available) << available;
-    EXPECT_EQ(file.LineNumber, 1);  // nothing after line 1 was read
-    EXPECT_TRUE(h.LevelName.empty());
+    try {
+      ReadLevelHeader("data/a.dcc");
+      ADD_FAILURE() << "no error for \"" << available << "\"";
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("The level file data/a.dcc is damaged"),
+                std::string::npos)
+          << e.what();
+    }
   }
+  WriteBytes("data/a.dcc", "");
+  EXPECT_THROW(ReadLevelHeader("data/a.dcc"), ConvertError);
 }
 
 TEST(LevelFileReading, BestTimesLists) {
@@ -272,6 +285,36 @@ TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
           << c.name << ": " << text;
       EXPECT_NE(text.find("as a whole number"), std::string::npos) << c.name << ": " << text;
     }
+  }
+}
+
+TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
+  TempDataDir dir;
+  struct Case {
+    int count;
+    bool ok;
+  } cases[] = {{-1, false}, {0, false}, {1, false}, {2, true},
+               {255, true}, {256, false}, {300, false}};
+  for (const Case& c : cases) {
+    // Lines: 1, name, one description line, "#eop", then the count in line 5.
+    LevelFileFields level = SampleLevel({"d"}, {});
+    level.CheckpointCount = c.count;
+    WriteBytes("data/level1.dcc", BuildLevelFile(level));
+    for (bool header : {true, false}) {
+      try {
+        int read = header ? ReadLevelHeader("data/level1.dcc").CheckpointCount
+                          : ReadCheckpointCount("data/level1.dcc");
+        EXPECT_TRUE(c.ok) << c.count;
+        EXPECT_EQ(read, c.count);
+      } catch (const ConvertError& e) {
+        EXPECT_FALSE(c.ok) << c.count;
+        EXPECT_EQ(std::string(e.what()), "Line 5 of the level file data/level1.dcc gives " +
+                                             std::to_string(c.count) +
+                                             " checkpoints; a race needs from 2 to 255.");
+      }
+    }
+    // The intro is never raced and takes any count.
+    EXPECT_EQ(ReadCheckpointCount("data/level1.dcc", false), c.count);
   }
 }
 
