@@ -13,6 +13,8 @@
 
 MessageBoxFunction MessageBoxHook;
 
+static const char DefaultBoxTitle[] = "Vontel";
+
 namespace {
 
 // The boxes break lines at LF; the game's texts use CR LF.
@@ -95,14 +97,16 @@ MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons 
   if (MessageBoxHook) return MessageBoxHook(text, title, buttons);
 
   std::string shown = WithoutCarriageReturns(text);
-  TMessageForm box(shown, title, buttons, icon);
+  // An error before the title is set still says whose box it is.
+  const std::string boxTitle = title.empty() ? std::string(DefaultBoxTitle) : title;
+  TMessageForm box(shown, boxTitle, buttons, icon);
   if (GameWindowOpen() && !RunningDialog()) return ShowInGameWindow(box);
   if (ShowInOwnWindow(box)) return box.Result;
   MsgResult result;
-  if (ShowSystemBox(shown, title, buttons, icon, result)) return result;
+  if (ShowSystemBox(shown, boxTitle, buttons, icon, result)) return result;
   // No box could be shown at all: the text still reaches the player's terminal, and the
   // harmless answer is taken.
-  if (!alreadyOnStderr) std::fprintf(stderr, "%s: %s\n", title.c_str(), shown.c_str());
+  if (!alreadyOnStderr) std::fprintf(stderr, "%s: %s\n", boxTitle.c_str(), shown.c_str());
   return box.HarmlessAnswer();
 }
 
