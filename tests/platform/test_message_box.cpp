@@ -282,3 +282,32 @@ TEST_F(OwnWindowTest, BoxOverARunningDialogGivesItsWindowBack) {
   EXPECT_TRUE(dialog.DialogBackAfterBox);
   EXPECT_EQ(RunningDialog(), nullptr);
 }
+
+// With no display at all neither our window nor the system's box can open: the text goes
+// to stderr, once, and the harmless answer is taken.
+TEST(MessageBoxWithoutDisplay, TextReachesStderrOnce) {
+  unsetenv("DISPLAY");
+  unsetenv("WAYLAND_DISPLAY");
+  setenv("SDL_VIDEODRIVER", "x11", 1);
+  Application.Initialize();
+  struct Case {
+    bool error;
+    MsgButtons buttons;
+    MsgResult answer;
+  } cases[] = {{true, MsgButtons::Ok, MsgResult::Ok},
+               {false, MsgButtons::AbortIgnore, MsgResult::Ignore}};
+  for (const Case& c : cases) {
+    const std::string text = "The picture data/fluss.jpg is damaged.";
+    testing::internal::CaptureStderr();
+    MsgResult answer = MsgResult::Abort;
+    if (c.error) ShowErrorBox(text);
+    else answer = ShowMessageBox(text, "Vontel", c.buttons, MsgIcon::Warning);
+    std::string printed = testing::internal::GetCapturedStderr();
+    size_t first = printed.find(text);
+    ASSERT_NE(first, std::string::npos) << printed;
+    EXPECT_EQ(printed.find(text, first + 1), std::string::npos) << "printed twice: " << printed;
+    if (!c.error) {
+      EXPECT_EQ(answer, c.answer);
+    }
+  }
+}
