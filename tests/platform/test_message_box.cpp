@@ -67,7 +67,9 @@ TEST(WrapText, LinesFitAndKeepEveryWord) {
     std::string joined;
     for (const std::string& line : lines) joined += line;
     EXPECT_EQ(withoutBlanks(joined), withoutBlanks(c.text)) << c.name << ": nothing lost";
-    if (c.wordsWhole) EXPECT_EQ(JoinWords(lines), c.text) << c.name;
+    if (c.wordsWhole) {
+      EXPECT_EQ(JoinWords(lines), c.text) << c.name;
+    }
   }
   // Line breaks of the text stay breaks.
   std::vector<std::string> lines = WrapText(font, "first\nsecond\r\nthird", 540);
