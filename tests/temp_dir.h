@@ -6,6 +6,9 @@
 #include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <vector>
+
+#include "shell/atomic_file.h"
 
 struct TempDir {
   std::string path;
@@ -23,3 +26,14 @@ struct TempDir {
     std::filesystem::remove_all(path, ignored);
   }
 };
+
+// The names in `dir` that a save gives its new file while it writes; a finished or failed
+// save leaves none.
+inline std::vector<std::string> SaveTemporariesIn(const std::string& dir) {
+  std::vector<std::string> found;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::string name = entry.path().filename().string();
+    if (IsSaveTemporaryName(name)) found.push_back(name);
+  }
+  return found;
+}

@@ -4,6 +4,9 @@
 #include <SDL.h>
 #include <GL/gl.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/application.h"
 #include "platform/compositor.h"
 #include "platform/cursor.h"
@@ -50,9 +53,54 @@ void PaintDialog(bool onlyIfChanged) {
   PaintedOnce = true;
 }
 
+void ReadDialogPixels(TBitmap& out) {
+  out = TBitmap();
+  if (!Dialog || !DialogWindow || !DialogContext) return;
+  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
+  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  SDL_GL_MakeCurrent(DialogWindow, DialogContext);
+  int w = 0, h = 0;
+  SDL_GL_GetDrawableSize(DialogWindow, &w, &h);
+  {
+    TGlStateGuard guard;
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    std::vector<TForm*> only{Dialog};
+    ComposeForms(DialogSurface, only, Dialog->Left(), Dialog->Top(), w, h, 0);
+    glFinish();
+    std::vector<uint8_t> rows((size_t)w * h * 3);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, w, h, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    out.SetSize(w, h);
+    for (int y = 0; y < h; y++)
+      std::copy_n(rows.data() + (size_t)(h - 1 - y) * w * 3, (size_t)w * 3, out.PixelAt(0, y));
+  }
+  if (previousContext != DialogContext)
+    SDL_GL_MakeCurrent(previousContext ? previousWindow : nullptr, previousContext);
+}
+
 void TApplication::RunDialog(TForm* dialog) {
   terminated_ = false;
   if (!dialog) return;
+  // A message box may open its own small window over a running dialog: the running one is
+  // put aside here and comes back when the box's loop is over.
+  struct TOuterDialog {
+    TForm* Form = Dialog;
+    SDL_Window* Window = DialogWindow;
+    SDL_GLContext Context = DialogContext;
+    TRenderSurface Surface = std::move(DialogSurface);
+    uint64_t Signature = PaintedSignature;
+    bool Painted = PaintedOnce;
+    ~TOuterDialog() {
+      Dialog = Form;
+      DialogWindow = Window;
+      DialogContext = Context;
+      DialogSurface = std::move(Surface);
+      PaintedSignature = Signature;
+      PaintedOnce = Painted;
+    }
+  } outer;
+  DialogSurface = TRenderSurface();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw GameError(std::string("The setup window cannot be opened: ") + SDL_GetError());
   SDL_GL_SetAttribute(SDL_GL_CONTEXT_PROFILE_MASK, SDL_GL_CONTEXT_PROFILE_COMPATIBILITY);
@@ -92,7 +140,7 @@ void TApplication::RunDialog(TForm* dialog) {
       SDL_DestroyWindow(DialogWindow);
       DialogContext = nullptr;
       DialogWindow = nullptr;
-      Dialog = nullptr;
+      Dialog = nullptr;  // the outer dialog, if any, comes back next
       app->terminated_ = false;  // the loop it ended is over
     }
   } cleanUp{this, previousWindow, previousContext};

@@ -5,9 +5,15 @@
 #include <SDL.h>
 
 #include "platform/application.h"
+#include "platform/cursor.h"
+#include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
+#include "platform/forms/input_events.h"
+#include "platform/forms/message_form.h"
 
 MessageBoxFunction MessageBoxHook;
+
+static const char DefaultBoxTitle[] = "Vontel";
 
 namespace {
 
@@ -20,11 +26,45 @@ std::string WithoutCarriageReturns(const std::string& text) {
   return out;
 }
 
-MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons buttons,
-                  MsgIcon icon, bool alreadyOnStderr) {
-  if (MessageBoxHook) return MessageBoxHook(text, title, buttons);
+// Inside the game window: the box is the topmost form and takes all input until it is
+// answered; the game's timer goes on as it does under any other box.
+MsgResult ShowInGameWindow(TMessageForm& box) {
+  TForm* previousModal = ModalForm();
+  SetModalForm(&box);
+  ShowCursor(true);
+  box.Show();
+  PaintFormsNow();
+  while (!box.Answered) {
+    Application.ProcessMessages();
+    if (Application.CloseRequested && !box.Answered) box.Answer(box.HarmlessAnswer());
+    if (!box.Answered) SDL_WaitEventTimeout(nullptr, 15);
+  }
+  box.Hide();
+  SetModalForm(previousModal);
+  ShowCursor(false);
+  PaintFormsNow();
+  return box.Result;
+}
 
-  std::string shown = WithoutCarriageReturns(text);
+// Before the game window: a small window of its own. False when no window can be opened.
+bool ShowInOwnWindow(TMessageForm& box) {
+  // Closing the box's window answers it; it does not ask the game to end.
+  bool closeRequested = Application.CloseRequested;
+  box.OnAnswer = [] { Application.Terminate(); };
+  try {
+    Application.RunDialog(&box);
+  } catch (const std::exception&) {
+    Application.CloseRequested = closeRequested;
+    return false;
+  }
+  Application.CloseRequested = closeRequested;
+  if (!box.Answered) box.Answer(box.HarmlessAnswer());
+  return true;
+}
+
+// The window system's own box; false when it cannot show one (no display, no fonts).
+bool ShowSystemBox(const std::string& shown, const std::string& title, MsgButtons buttons,
+                   MsgIcon icon, MsgResult& result) {
   SDL_MessageBoxButtonData okButtons[] = {
       {SDL_MESSAGEBOX_BUTTON_RETURNKEY_DEFAULT | SDL_MESSAGEBOX_BUTTON_ESCAPEKEY_DEFAULT,
        (int)MsgResult::Ok, "OK"}};
@@ -47,13 +87,27 @@ MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons 
     box.buttons = abortIgnore;
   }
   int chosen = -1;
-  if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) {
-    // No box could be shown (no display): the text still reaches the player's terminal,
-    // and the harmless answer is taken.
-    if (!alreadyOnStderr) std::fprintf(stderr, "%s: %s\n", title.c_str(), shown.c_str());
-    return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Ignore;
-  }
-  return (MsgResult)chosen;
+  if (SDL_ShowMessageBox(&box, &chosen) != 0 || chosen < 0) return false;
+  result = (MsgResult)chosen;
+  return true;
+}
+
+MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons buttons,
+                  MsgIcon icon, bool alreadyOnStderr) {
+  if (MessageBoxHook) return MessageBoxHook(text, title, buttons);
+
+  std::string shown = WithoutCarriageReturns(text);
+  // An error before the title is set still says whose box it is.
+  const std::string boxTitle = title.empty() ? std::string(DefaultBoxTitle) : title;
+  TMessageForm box(shown, boxTitle, buttons, icon);
+  if (GameWindowOpen() && !RunningDialog()) return ShowInGameWindow(box);
+  if (ShowInOwnWindow(box)) return box.Result;
+  MsgResult result;
+  if (ShowSystemBox(shown, boxTitle, buttons, icon, result)) return result;
+  // No box could be shown at all: the text still reaches the player's terminal, and the
+  // harmless answer is taken.
+  if (!alreadyOnStderr) std::fprintf(stderr, "%s: %s\n", boxTitle.c_str(), shown.c_str());
+  return box.HarmlessAnswer();
 }
 
 }  // namespace

@@ -41,9 +41,11 @@ int FindLevelFile(int ordinal) {
 }
 
 std::string FormatTime(int seconds) {
-  if (seconds < 0) return std::string(1, '-').append(FormatTime(-seconds));
-  int rest = seconds % 60;
-  std::string text = std::to_string(seconds / 60);
+  // The magnitude is taken in 64 bits, so the most negative int has one too.
+  long long magnitude = seconds < 0 ? -(long long)seconds : (long long)seconds;
+  long long rest = magnitude % 60;
+  std::string text = seconds < 0 ? "-" : "";
+  text += std::to_string(magnitude / 60);
   text += rest < 10 ? ":0" : ":";
   text += std::to_string(rest);
   return text;
@@ -85,17 +87,19 @@ std::string ReadStoredLine(LevelFileReader& file) {
 std::string ReadPlainLine(LevelFileReader& file) { return ScrambleLine(ReadStoredLine(file)); }
 
 bool ParseLevelNumber(const std::string& text, int& value) {
+  // Digits with an optional leading "-", nothing else: no blanks, no "+".
   size_t i = 0;
-  while (i < text.size() && text[i] == ' ') i++;
   bool negative = false;
-  if (i < text.size() && (text[i] == '-' || text[i] == '+')) negative = text[i++] == '-';
+  if (i < text.size() && text[i] == '-') {
+    negative = true;
+    i++;
+  }
   long long v = 0;
   size_t digits = 0;
   for (; i < text.size() && text[i] >= '0' && text[i] <= '9'; i++, digits++) {
     v = v * 10 + (text[i] - '0');
     if (v > 2147483648LL) return false;
   }
-  while (i < text.size() && text[i] == ' ') i++;
   if (digits == 0 || i != text.size()) return false;
   if (negative) v = -v;
   if (v > 2147483647LL) return false;
@@ -112,14 +116,49 @@ static std::string Quoted(const std::string& text) {
   return " reads \"" + text + "\"";
 }
 
+[[noreturn]] static void BadNumberLine(const LevelFileReader& file, const char* what,
+                          const std::string& line) {
+  throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
+                       file.Path + " should hold " + what + " as a whole number, but it" +
+                       Quoted(line) + ".");
+}
+
 int ReadNumberLine(LevelFileReader& file, const char* what) {
   std::string line = ReadPlainLine(file);
   int value = 0;
-  if (!ParseLevelNumber(line, value))
-    throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
-                       file.Path + " should hold " + what + " as a whole number, but it" +
-                       Quoted(line) + ".");
+  if (!ParseLevelNumber(line, value)) BadNumberLine(file, what, line);
   return value;
+}
+
+int ReadTimeLine(LevelFileReader& file, const char* what) {
+  std::string line = ReadPlainLine(file);
+  int value = 0;
+  if (!ParseLevelNumber(line, value) || value < 0) BadNumberLine(file, what, line);
+  return value;
+}
+
+bool ReadAvailableLine(LevelFileReader& file) {
+  std::string line = ReadPlainLine(file);
+  if (line == "1") return true;
+  if (line == "0") return false;
+  throw ConvertError("The level file " + file.Path + " is damaged: its first line should be " +
+                     "0 (locked) or 1 (open), but it" + Quoted(line) + ".");
+}
+
+int ReadCheckpointCountLine(LevelFileReader& file, std::string* text) {
+  size_t start = file.Pos;
+  int lineNumber = file.LineNumber;
+  std::string line = ReadPlainLine(file);
+  if (text) *text = line;
+  file.Pos = start;  // read it again as a number, so an error names its line
+  file.LineNumber = lineNumber;
+  int count = ReadNumberLine(file, "the checkpoint count");
+  if (count < CheckpointCountMin || count > CheckpointCountMax)
+    throw ConvertError("Line " + std::to_string(file.LineNumber) + " of the level file " +
+                       file.Path + " gives " + std::to_string(count) +
+                       " checkpoints; a race needs from " + std::to_string(CheckpointCountMin) +
+                       " to " + std::to_string(CheckpointCountMax) + ".");
+  return count;
 }
 
 // Reads lines until one unscrambles to "#eop", starting with `candidate` (already read and
@@ -139,18 +178,20 @@ static void SearchEndMarker(LevelFileReader& file, std::string candidate,
   }
 }
 
-// A level file must hold all six fixed lines after the description.
-static void RequireFixedLine(const LevelFileReader& file) {
+// A level file must hold all six fixed lines after the description; the error names the
+// line that is missing.
+static void RequireFixedLine(const LevelFileReader& file, const char* what) {
   if (AtEndOfLevelFile(file))
-    throw FileError("The level file " + file.Path +
-                    " ends before its season line; the file is incomplete.");
+    throw FileError("The level file " + file.Path + " ends after line " +
+                    std::to_string(file.LineNumber) + ", before its " + what + " (line " +
+                    std::to_string(file.LineNumber + 1) + "); the file is incomplete.");
 }
 
 LevelHeader ReadLevelHeader(LevelFileReader& file) {
   LevelHeader header;
-  if (ReadPlainLine(file) != "1") return header;
+  if (!ReadAvailableLine(file)) return header;
   header.Available = true;
-  RequireFixedLine(file);
+  RequireFixedLine(file, "title");
   header.LevelName = ReadPlainLine(file);
   for (;;) {
     if (AtEndOfLevelFile(file)) NoEndMarker(file);
@@ -158,22 +199,17 @@ LevelHeader ReadLevelHeader(LevelFileReader& file) {
     if (line == EndMarker) break;
     header.Description.push_back(line);
   }
-  RequireFixedLine(file);
-  size_t countStart = file.Pos;
-  int countLine = file.LineNumber;
-  header.CheckpointText = ReadPlainLine(file);
-  file.Pos = countStart;
-  file.LineNumber = countLine;
-  header.CheckpointCount = ReadNumberLine(file, "the checkpoint count");
-  RequireFixedLine(file);
-  header.TargetTime = ReadNumberLine(file, "the target time in seconds");
-  RequireFixedLine(file);
+  RequireFixedLine(file, "checkpoint count");
+  header.CheckpointCount = ReadCheckpointCountLine(file, &header.CheckpointText);
+  RequireFixedLine(file, "target time");
+  header.TargetTime = ReadTimeLine(file, "the target time in seconds");
+  RequireFixedLine(file, "terrain name");
   header.TerrainName = ReadPlainLine(file);
-  RequireFixedLine(file);
+  RequireFixedLine(file, "reserved line");
   ReadStoredLine(file);  // reserved line
-  RequireFixedLine(file);
+  RequireFixedLine(file, "music file name");
   header.MusicFile = ReadPlainLine(file);
-  RequireFixedLine(file);
+  RequireFixedLine(file, "season line");
   header.Season = ReadPlainLine(file);
   return header;
 }
@@ -195,7 +231,7 @@ std::vector<BestTimeEntry> ReadBestTimes(LevelFileReader& file, std::string* fir
     file.Pos = timeStart;  // read it again as a number, so an error names its line
     file.LineNumber = timeLine;
     BestTimeEntry entry;
-    entry.Seconds = ReadNumberLine(file, "a best time in seconds");
+    entry.Seconds = ReadTimeLine(file, "a best time in seconds");
     entry.PlayerName = ReadPlainLine(file);
     entries.push_back(entry);
   }
@@ -204,13 +240,16 @@ std::vector<BestTimeEntry> ReadBestTimes(LevelFileReader& file, std::string* fir
 
 std::vector<std::string> SkipToBestTimes(LevelFileReader& file) {
   std::vector<std::string> stored;
+  static const char* const FixedLines[6] = {"checkpoint count", "target time",
+                                             "terrain name",     "reserved line",
+                                             "music file name",  "season line"};
   stored.push_back(ReadStoredLine(file));
-  RequireFixedLine(file);
+  RequireFixedLine(file, "title");
   std::string line = ReadStoredLine(file);
   stored.push_back(line);
   SearchEndMarker(file, ScrambleLine(line), &stored);
   for (int i = 0; i < 6; i++) {
-    RequireFixedLine(file);
+    RequireFixedLine(file, FixedLines[i]);
     stored.push_back(ReadStoredLine(file));
   }
   return stored;
@@ -223,11 +262,12 @@ std::vector<BestTimeEntry> ReadLevelBestTimes(const std::string& path) {
   return ReadBestTimes(file);
 }
 
-int ReadCheckpointCount(const std::string& path) {
+int ReadCheckpointCount(const std::string& path, bool raced) {
   LevelFileReader file;
   OpenLevelFile(file, path);
   SearchEndMarker(file, ReadPlainLine(file), nullptr);
-  return ReadNumberLine(file, "the checkpoint count");
+  if (!raced) return ReadNumberLine(file, "the checkpoint count");
+  return ReadCheckpointCountLine(file, nullptr);
 }
 
 std::string StoredLine(const std::string& text, bool scramble) {

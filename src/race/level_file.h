@@ -57,6 +57,17 @@ std::string ReadStoredLine(LevelFileReader& file);
 std::string ReadPlainLine(LevelFileReader& file);
 // The next line, unscrambled, as a decimal number; ConvertError names file and line.
 int ReadNumberLine(LevelFileReader& file, const char* what);
+// A time line (seconds): a negative time is as damaged as a line that is not a number.
+int ReadTimeLine(LevelFileReader& file, const char* what);
+// Line 1: true for "1" (open), false for "0" (locked). Anything else means the file is
+// damaged: ConvertError names the file.
+bool ReadAvailableLine(LevelFileReader& file);
+// The checkpoint count line. Gate 0 fills the open water, so a count below 2 finishes in
+// the race's first substep, and one above 255 never finishes (the layer holds bytes):
+// both are refused with a ConvertError naming file and line. `text` gets the line as read.
+int ReadCheckpointCountLine(LevelFileReader& file, std::string* text);
+inline constexpr int CheckpointCountMin = 2;
+inline constexpr int CheckpointCountMax = 255;
 // Converts a decimal number as a level-file line holds it; false when it is not one.
 bool ParseLevelNumber(const std::string& text, int& value);
 
@@ -87,8 +98,9 @@ std::vector<std::string> SkipToBestTimes(LevelFileReader& file);
 // Opens the file, skips to the list and reads it.
 std::vector<BestTimeEntry> ReadLevelBestTimes(const std::string& path);
 
-// The race's reader: the first "#eop" from line 1, then the checkpoint count after it.
-int ReadCheckpointCount(const std::string& path);
+// The race's reader: the first "#eop" from line 1, then the checkpoint count after it,
+// refused when a race could not finish with it (unless `raced` is false).
+int ReadCheckpointCount(const std::string& path, bool raced = true);
 
 // Rewrites level file n with line 1 = "1"; every other line stays as stored.
 void UnlockLevel(int n);

@@ -31,7 +31,7 @@ void LoadGridFile(const std::string& path, uint8_t* grid, const char* what) {
   std::memcpy(grid, bytes.data(), GridBytes);
 }
 
-void LoadLevel(const std::string& name) {
+void LoadLevel(const std::string& name, bool raced) {
   FinishCounter = 0;
   StopSongForLevelLoad();
   LoadGridFile("data/" + name + ".raw", Heightmap, "heightmap");
@@ -44,7 +44,7 @@ void LoadLevel(const std::string& name) {
   if (config[1] == "1") SmokeOn = false;
   ParticleCount = ConfigInteger(config[2], 3);
 
-  CheckpointCount = ReadCheckpointCount("data/" + name + ".dcc");
+  CheckpointCount = ReadCheckpointCount("data/" + name + ".dcc", raced);
 
   BoatZ = StartBoatZ;
   BoatX = StartBoatX;

@@ -3,6 +3,7 @@
 #include <GL/gl.h>
 
 #include "render/model_text.h"
+#include "shell/errors.h"
 
 // Model files write a point as decimal mark and may bracket their lists, with or without
 // blanks inside the brackets: the brackets go and the numbers are read with a comma.
@@ -16,7 +17,16 @@ static void TokenizeModelLine(std::string line, TTokenTable& tokens) {
 }
 
 static float TokenNumber(const TTokenTable& tokens, int k, const TTextLines& lines) {
-  return ReadNumber(tokens[k], ',', lines.Path(), lines.LineNumber());
+  try {
+    return ReadNumber(tokens[k], ',', lines.Path(), lines.LineNumber());
+  } catch (const ConvertError&) {
+    // Only the first 255 characters of a line are read: a number missing or broken on a
+    // longer line is the length's fault, and the player is told so.
+    if (!lines.LastLineCut()) throw;
+    throw ConvertError("\"" + lines.Path() + "\", line " + std::to_string(lines.LineNumber()) +
+                       ": the line is longer than 255 characters, so the numbers after its " +
+                       "255th character are cut off.");
+  }
 }
 
 static void ReadColor(const TTokenTable& tokens, const TTextLines& lines, float color[3]) {

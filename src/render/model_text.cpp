@@ -41,13 +41,17 @@ TTextLines::TTextLines(const std::string& path) : path_(path) {
 
 std::string TTextLines::ReadLine() {
   ++lineNumber_;
+  lastCut_ = false;
   if (next_ >= text_.size()) return std::string();
   size_t end = text_.find('\n', next_);
   if (end == std::string::npos) end = text_.size();
   std::string line = text_.substr(next_, end - next_);
   next_ = end + 1;
   if (!line.empty() && line.back() == '\r') line.pop_back();
-  if (line.size() > 255) line.resize(255);
+  if (line.size() > 255) {
+    line.resize(255);
+    lastCut_ = true;
+  }
   return line;
 }
 

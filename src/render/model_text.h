@@ -23,12 +23,14 @@ class TTextLines {
   std::string ReadLine();
   bool AtEnd() const { return next_ >= text_.size(); }
   int LineNumber() const { return lineNumber_; }  // of the line read last
+  bool LastLineCut() const { return lastCut_; }    // the line read last was over 255
   const std::string& Path() const { return path_; }
 
  private:
   std::string path_, text_;
   size_t next_ = 0;
   int lineNumber_ = 0;
+  bool lastCut_ = false;
 };
 
 // A number written with `decimalMark` as its decimal mark: optional sign, digits, the

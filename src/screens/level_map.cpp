@@ -52,7 +52,7 @@ bool LoadLevelInfo(const std::string& fileName) {
   form->Label3->SetCaption("");
   LevelFileReader file;
   OpenLevelFile(file, "data/" + fileName);
-  if (ReadPlainLine(file) != "1") {
+  if (!ReadAvailableLine(file)) {
     form->Label3->SetCaption(LevelLockedMessage);
     TickCount = 0;
     return false;
@@ -70,8 +70,9 @@ bool LoadLevelInfo(const std::string& fileName) {
     if (line == EndMarker) break;
     description.push_back(line);
   }
-  std::string checkpoints = ReadPlainLine(file);
-  TargetTime = ReadNumberLine(file, "target time");
+  std::string checkpoints;
+  ReadCheckpointCountLine(file, &checkpoints);
+  TargetTime = ReadTimeLine(file, "target time");
   SetLevelText(form->Label2, LevelInfoText(description, checkpoints, TargetTime));
   form->Label6->SetCaption("");
   form->Label7->SetCaption("");

@@ -13,7 +13,8 @@ std::string RaceTimeText(int raceTicks) {
 }
 
 bool BeatsTarget(int finishCounter, double raceSeconds, int targetTime) {
-  return finishCounter > 0 && raceSeconds < targetTime;
+  // A race time that is not positive cannot be a real race; it never unlocks a level.
+  return finishCounter > 0 && raceSeconds > 0 && raceSeconds < targetTime;
 }
 
 std::string ResultSentence(int raceTicks, bool beatsTarget) {
@@ -22,7 +23,7 @@ std::string ResultSentence(int raceTicks, bool beatsTarget) {
 }
 
 bool OffersNameEntry(int finishCounter, const int listTimes[ListSlots], double raceSeconds) {
-  if (finishCounter <= 0) return false;
+  if (finishCounter <= 0 || raceSeconds <= 0) return false;  // never stored, see BeatsTarget
   int fifth = listTimes[ListSlots - 1];
   return fifth > raceSeconds || fifth == 0;
 }

@@ -19,6 +19,7 @@
 #include "screens/link_dialog.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
+#include "shell/atomic_file.h"
 #include "shell/config.h"
 #include "shell/errors.h"
 #include "shell/form1.h"
@@ -33,6 +34,8 @@ static bool ClosingDuringStartup() { return Application.CloseRequested; }
 // Start-up up to the first menu frame. Errors end the program (GameMain reports them).
 static void Startup() {
   Application.Initialize();
+  // A save killed half-way leaves its new file beside the old one; the old one is whole.
+  RemoveStaleTemporaries("data");
 
   // Only the detail line decides here; a missing file stops before any window opens.
   std::vector<std::string> lines = ReadConfigLines(2);
@@ -48,7 +51,7 @@ static void Startup() {
   ShowCursor(false);
 
   LoadModels();  // textures with the loading screen, models, the title decoder
-  LoadLevel("intro");
+  LoadLevel("intro", false);
 
   ScreenState = StateIntro;
   IntroStart();
@@ -109,8 +112,8 @@ int GameMain() {
     MainLoop();
   } catch (const GameError& error) {
     // The error report of a failed start-up: the player reads what is wrong, and the
-    // display is given back before the program ends.
-    std::fprintf(stderr, "vontel: %s\n", error.what());
+    // display is given back before the program ends. The box also writes it to stderr,
+    // once.
     ShowErrorBox(error.what());
     if (SavedScreenWidth > 0) Shutdown();
     return 1;

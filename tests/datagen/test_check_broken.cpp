@@ -40,10 +40,19 @@ void ReplaceLine(const std::string& path, int lineNumber, const std::string& tex
   WriteBytes(path, out);
 }
 
+// Cuts the file right after its first "#eop" line.
+void CutAfterFirstEndMarker(const std::string& path) {
+  std::string bytes = ReadBytes(path);
+  size_t at = bytes.find(ScrambleLine("#eop") + "\r\n");
+  ASSERT_NE(at, std::string::npos);
+  WriteBytes(path, bytes.substr(0, at + 6));
+}
+
 struct Damage {
   const char* what;
   const char* file;  // the name the report must mention
   std::function<void(const std::string& dir)> apply;
+  const char* message = nullptr;  // when given, a text the report must hold as well
 };
 
 // Generates once, then checks a damaged copy for each damage.
@@ -61,6 +70,11 @@ void ExpectEachReported(const std::vector<Damage>& damages) {
     EXPECT_NE(check.exitCode, 0) << damage.what << "\n" << check.output;
     EXPECT_NE(check.output.find(damage.file), std::string::npos)
         << damage.what << ": the report does not name " << damage.file << "\n" << check.output;
+    if (damage.message) {
+      EXPECT_NE(check.output.find(damage.message), std::string::npos)
+          << damage.what << ": the report does not say \"" << damage.message << "\"\n"
+          << check.output;
+    }
     fs::remove_all(broken);
   }
 }
@@ -88,6 +102,46 @@ TEST(CheckBroken, DamagedLevelFilesAreReportedByFileName) {
       {"target time the autopilot cannot beat", "level1.dcc",
        [](const std::string& d) { ReplaceLine(d + "/level1.dcc", 7, ScrambleLine("20")); }},
       {"missing level 1", "level1.dcc", [](const std::string& d) { fs::remove(d + "/level1.dcc"); }},
+  });
+}
+
+// What the game's own readers refuse, the checker refuses, with the game's words.
+TEST(CheckBroken, WhatTheGameRefusesTheCheckerRefuses) {
+  auto count = [](const char* text) {
+    // Line 6 of level 4 is its checkpoint count (two description lines).
+    return [text](const std::string& d) { ReplaceLine(d + "/level4.dcc", 6, ScrambleLine(text)); };
+  };
+  ExpectEachReported({
+      {"checkpoint count 0", "level4.dcc", count("0"), "Line 6 of the level file"},
+      {"checkpoint count 1", "level4.dcc", count("1"), "gives 1 checkpoints"},
+      {"checkpoint count 256", "level4.dcc", count("256"), "gives 256 checkpoints"},
+      {"checkpoint count 300", "level4.dcc", count("300"), "gives 300 checkpoints"},
+      {"checkpoint count with a plus", "level4.dcc", count("+7"), "Line 6 of the level file"},
+      {"checkpoint count with a blank", "level4.dcc", count("7 "), "Line 6 of the level file"},
+      {"first line neither 0 nor 1", "level3.dcc",
+       [](const std::string& d) { ReplaceLine(d + "/level3.dcc", 1, ScrambleLine("2")); },
+       "is damaged: its first line"},
+      {"empty level file", "level5.dcc", [](const std::string& d) { WriteBytes(d + "/level5.dcc", ""); },
+       "is damaged: its first line"},
+      {"negative best time", "level4.dcc",
+       [](const std::string& d) {
+         // Line 12 starts level 4's list.
+         ReplaceLine(d + "/level4.dcc", 12,
+                     ScrambleLine("-6") + "\r\n" + ScrambleLine("Ann") + "\r\n" + ScrambleLine("#eop"));
+       },
+       "Line 12 of the level file"},
+      {"level file cut right after #eop", "level2.dcc",
+       [](const std::string& d) { CutAfterFirstEndMarker(d + "/level2.dcc"); }, "(line 7)"},
+      {"picture cut in half", "fluss.jpg",
+       [](const std::string& d) {
+         Truncate(d + "/fluss.jpg", ReadBytes(d + "/fluss.jpg").size() / 2);
+       },
+       "Premature end of JPEG file"},
+      {"configuration number with a blank", "vontel.cfg",
+       [](const std::string& d) {
+         WriteBytes(d + "/vontel.cfg", "<#Vontel\r\n2\r\n 100\r\n170\r\n170\r\n0\r\n");
+       },
+       "Line 3 of the configuration file"},
   });
 }
 

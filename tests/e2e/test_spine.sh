@@ -26,10 +26,13 @@ wait_exit 10
 # Without the configuration file: the error names the file, nothing opens the game window.
 rm "$PLAY/data/vontel.cfg"
 start_game
+box_seen=0
 for ((i = 0; i < 100; i++)); do
   game_running || break
-  # The error box waits for the player; answer it.
+  # The error box waits for the player (in a small window of the game's own, which needs
+  # no fonts of the X server); answer it.
   if message_box_open; then
+    box_seen=1
     sleep 0.5
     shot "03-missing-config"
     answer_message_box || true
@@ -38,6 +41,8 @@ for ((i = 0; i < 100; i++)); do
   sleep 0.1
 done
 wait_exit 10
+[ "$box_seen" = 1 ] || fail "no message box showed the start-up error"
 [ "$GAME_STATUS" -ne 0 ] || fail "exit status 0 without a configuration file"
+[ "$(grep -c "data/vontel.cfg" "$E2E_OUT/game.log")" = 1 ] || fail "the error was not printed exactly once"
 grep -q "data/vontel.cfg" "$E2E_OUT/game.log" || fail "the message does not name data/vontel.cfg"
 echo "spine: ok"

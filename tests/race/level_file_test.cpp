@@ -4,6 +4,7 @@
 #include "race_test_support.h"
 #include "shell/atomic_file.h"
 #include "shell/errors.h"
+#include "temp_dir.h"
 
 // A level as the generator would write it, with the given description and list.
 static LevelFileFields SampleLevel(std::vector<std::string> description,
@@ -124,15 +125,28 @@ TEST(LevelFileReading, EmptyDescriptionAndLockedLevel) {
   EXPECT_EQ(h.Season, "winter");
 
   LevelFileFields locked = SampleLevel({"x"}, {});
-  for (const char* available : {"0", "", "1 ", "yes"}) {
+  locked.Available = "0";
+  WriteBytes("data/a.dcc", BuildLevelFile(locked));
+  OpenLevelFile(file, "data/a.dcc");
+  h = ReadLevelHeader(file);
+  EXPECT_FALSE(h.Available);
+  EXPECT_EQ(file.LineNumber, 1);  // nothing after line 1 was read
+  EXPECT_TRUE(h.LevelName.empty());
+  // Anything else in line 1 is a damaged file, not a locked level.
+  for (const char* available : {"", "1 ", "yes", "2", "01"}) {
     locked.Available = available;
     WriteBytes("data/a.dcc", BuildLevelFile(locked));
-    OpenLevelFile(file, "data/a.dcc");
-    h = ReadLevelHeader(file);
-    EXPECT_FALSE(h.Available) << available;
-    EXPECT_EQ(file.LineNumber, 1);  // nothing after line 1 was read
-    EXPECT_TRUE(h.LevelName.empty());
+    try {
+      ReadLevelHeader("data/a.dcc");
+      ADD_FAILURE() << "no error for \"" << available << "\"";
+    } catch (const ConvertError& e) {
+      EXPECT_NE(std::string(e.what()).find("The level file data/a.dcc is damaged"),
+                std::string::npos)
+          << e.what();
+    }
   }
+  WriteBytes("data/a.dcc", "");
+  EXPECT_THROW(ReadLevelHeader("data/a.dcc"), ConvertError);
 }
 
 TEST(LevelFileReading, BestTimesLists) {
@@ -203,9 +217,11 @@ TEST(LevelFileReading, NumbersAsTheLinesHoldThem) {
     bool ok;
     int value;
   } cases[] = {{"0", true, 0},       {"42", true, 42},   {"-3", true, -3},
-               {"+7", true, 7},      {" 12", true, 12},  {"", false, 0},
+               {"+7", false, 0},     {" 12", false, 0},  {"12 ", false, 0},
+               {"- 3", false, 0},    {"1 2", false, 0},  {"", false, 0},
                {"1.5", false, 0},    {"12a", false, 0},  {"-", false, 0},
                {"2147483647", true, 2147483647},         {"2147483648", false, 0},
+               {"-2147483648", true, -2147483647 - 1},   {"-2147483649", false, 0},
                {"99999999999999999999", false, 0}};
   for (const Case& c : cases) {
     int value = -99;
@@ -242,6 +258,66 @@ TEST(LevelFileReading, TheRaceTakesTheCountAfterTheFirstMarker) {
   EXPECT_THROW(ReadCheckpointCount("data/cut.dcc"), ConvertError);  // empty count line
 }
 
+TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
+  TempDataDir dir;
+  // Line 7 is the target time, line 12 the first best time, line 14 the second.
+  struct Case {
+    const char* name;
+    LevelFileFields level;
+    const char* line;
+  } cases[] = {
+      {"target time", SampleLevel({"a", "b"}, {}), "Line 7 "},
+      {"first best time", SampleLevel({"a", "b"}, {{-2147483647 - 1, "Ann"}}), "Line 12 "},
+      {"second best time", SampleLevel({"a", "b"}, {{40, "Ann"}, {-6, "Bob"}}), "Line 14 "},
+  };
+  cases[0].level.TargetTime = -1;
+  for (const Case& c : cases) {
+    WriteBytes("data/level1.dcc", BuildLevelFile(c.level));
+    try {
+      LevelFileReader file;
+      OpenLevelFile(file, "data/level1.dcc");
+      ReadLevelHeader(file);
+      ReadBestTimes(file);
+      FAIL() << c.name << ": no error";
+    } catch (const ConvertError& e) {
+      std::string text = e.what();
+      EXPECT_EQ(text.find(std::string(c.line) + "of the level file data/level1.dcc"), 0u)
+          << c.name << ": " << text;
+      EXPECT_NE(text.find("as a whole number"), std::string::npos) << c.name << ": " << text;
+    }
+  }
+}
+
+TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
+  TempDataDir dir;
+  struct Case {
+    int count;
+    bool ok;
+  } cases[] = {{-1, false}, {0, false}, {1, false}, {2, true},
+               {255, true}, {256, false}, {300, false}};
+  for (const Case& c : cases) {
+    // Lines: 1, name, one description line, "#eop", then the count in line 5.
+    LevelFileFields level = SampleLevel({"d"}, {});
+    level.CheckpointCount = c.count;
+    WriteBytes("data/level1.dcc", BuildLevelFile(level));
+    for (bool header : {true, false}) {
+      try {
+        int read = header ? ReadLevelHeader("data/level1.dcc").CheckpointCount
+                          : ReadCheckpointCount("data/level1.dcc");
+        EXPECT_TRUE(c.ok) << c.count;
+        EXPECT_EQ(read, c.count);
+      } catch (const ConvertError& e) {
+        EXPECT_FALSE(c.ok) << c.count;
+        EXPECT_EQ(std::string(e.what()), "Line 5 of the level file data/level1.dcc gives " +
+                                             std::to_string(c.count) +
+                                             " checkpoints; a race needs from 2 to 255.");
+      }
+    }
+    // The intro is never raced and takes any count.
+    EXPECT_EQ(ReadCheckpointCount("data/level1.dcc", false), c.count);
+  }
+}
+
 TEST(FindLevelFile, CountsOnlyExistingFiles) {
   TempDataDir dir;
   for (int n : {1, 2, 5, 999}) WriteBytes(LevelFilePath(n), "x");
@@ -257,7 +333,8 @@ TEST(FormatTime, MinutesAndTwoDigitSeconds) {
     int seconds;
     const char* text;
   } cases[] = {{0, "0:00"}, {9, "0:09"}, {60, "1:00"}, {65, "1:05"}, {600, "10:00"},
-               {3725, "62:05"}};
+               {3725, "62:05"}, {-65, "-1:05"}, {-5, "-0:05"},
+               {2147483647, "35791394:07"}, {-2147483647 - 1, "-35791394:08"}};
   for (const Case& c : cases) EXPECT_EQ(FormatTime(c.seconds), c.text);
 }
 
@@ -275,7 +352,7 @@ TEST(UnlockLevel, ChangesOnlyLineOne) {
   EXPECT_EQ(after, StoredLine("1") + bytes.substr(firstEnd));
   EXPECT_TRUE(ReadLevelHeader(LevelFilePath(4)).Available);
   EXPECT_EQ(ReadLevelBestTimes(LevelFilePath(4)).size(), 2u);
-  EXPECT_FALSE(FileExists(LevelFilePath(4) + ".new"));
+  EXPECT_TRUE(SaveTemporariesIn("data").empty());
 }
 
 TEST(UnlockLevel, NormalisesLineEnds) {
@@ -334,5 +411,5 @@ TEST(Rewrites, AFailureHalfWayLeavesTheOldFileWhole) {
   EXPECT_THROW(UnlockLevel(1), FileError);
   AtomicWriteFailAfterBytes = -1;
   EXPECT_EQ(ReadBytes(LevelFilePath(1)), bytes);
-  EXPECT_FALSE(FileExists(LevelFilePath(1) + ".new"));
+  EXPECT_TRUE(SaveTemporariesIn("data").empty());
 }

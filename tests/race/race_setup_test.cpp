@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "race/boat_physics.h"
+#include "race/level_file.h"
 #include "race/race_setup.h"
 #include "race/race_state.h"
 #include "race_test_support.h"
@@ -14,6 +15,25 @@ static void WriteNewLevel(const std::string& name, int checkpoints) {
   FillGrids(33, 7);
   WriteLevelFiles(name, checkpoints);
   FillGrids(99, 98);
+}
+
+// Level 1's file as WriteLevelFiles makes it, with another checkpoint count.
+static void WriteCountOnly(int count) {
+  LevelFileFields fields;
+  fields.LevelName = "Test level1";
+  fields.CheckpointCount = count;
+  fields.TargetTime = 100;
+  fields.TerrainName = "level1";
+  fields.MusicFile = "race.xm";
+  WriteBytes("data/level1.dcc", BuildLevelFile(fields));
+}
+
+static void ReplaceCountLine(const std::string& text) {
+  std::string bytes = ReadBytes("data/level1.dcc");
+  std::string six = StoredLine("6");
+  size_t at = bytes.find(StoredLine("#eop")) + StoredLine("#eop").size();
+  ASSERT_EQ(bytes.substr(at, six.size()), six);
+  WriteBytes("data/level1.dcc", bytes.replace(at, six.size(), StoredLine(text)));
 }
 
 static void DirtyRaceState() {
@@ -83,7 +103,7 @@ TEST(LoadLevel, DetailSettings) {
     WriteConfig(c.detail, "250");
     TransparentWater = !c.transparent;
     SmokeOn = !c.smoke;
-    LoadLevel("intro");
+    LoadLevel("intro", false);
     EXPECT_EQ(TransparentWater, c.transparent);
     EXPECT_EQ(SmokeOn, c.smoke);
     EXPECT_EQ(ParticleCount, 250);
@@ -113,6 +133,15 @@ TEST(LoadLevel, StepsDoneStayDone) {
        false},
       {"level file without #eop", [] { WriteBytes("data/level1.dcc", "\xce\xed\xf2\r\n"); },
        true, true, true, false, false},
+      // Gate 0 fills the open water: with fewer than 2 checkpoints the race would finish
+      // in its first substep, with more than 255 never.
+      {"checkpoint count 0", [] { WriteCountOnly(0); }, true, true, true, false, true},
+      {"checkpoint count 1", [] { WriteCountOnly(1); }, true, true, true, false, true},
+      {"checkpoint count 256", [] { WriteCountOnly(256); }, true, true, true, false, true},
+      {"checkpoint count 300", [] { WriteCountOnly(300); }, true, true, true, false, true},
+      {"checkpoint count +6", [] { ReplaceCountLine("+6"); }, true, true, true, false, true},
+      {"checkpoint count with a blank", [] { ReplaceCountLine("6 "); }, true, true, true, false,
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -128,6 +128,11 @@ TEST(ModelFile, BrokenFilesNameTheFileAndLine) {
        1, "line 15"},
       {"bad_colour", std::string(Header) + "Color [1 0 zero]\n", 1, "line 14"},
       {"zero_scale", std::string(Header) + Red + First, 0, "scaled by 0"},
+      // Only 255 characters of a line are read: the message names the length, not a
+      // missing number.
+      {"long_number", std::string(Header) + Red + "Polygon \"P\" [" + std::string(400, '7') +
+                          " 100 0 200 100 0 200 200 0] \"N\" [0 0 1 0 0 1 0 0 1]\n",
+       1, "line 15: the line is longer than 255 characters"},
   };
   for (const Case& c : cases) {
     std::string path = WriteModel(c.name, c.text);

@@ -197,6 +197,9 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
   ASSERT_EQ(chdir(dir.c_str()), 0);
   ASSERT_FALSE(ReadLevelHeader("data/level2.dcc").Available);
   std::map<std::string, std::string> before = Snapshot("data");
+  // New files a killed save left behind; the start removes them (a link without following it).
+  std::ofstream("data/level1.dcc.new.k3J9qA", std::ios::binary) << "half a level";
+  ASSERT_EQ(symlink("level2.dcc", "data/vontel.cfg.new"), 0);
 
   std::vector<std::string> boxes;
   Driver driver;
@@ -204,6 +207,8 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
 
   EXPECT_EQ(status, 0);
   EXPECT_EQ(driver.step, Step::Done);
+  EXPECT_FALSE(fs::exists(fs::symlink_status("data/level1.dcc.new.k3J9qA")));
+  EXPECT_FALSE(fs::exists(fs::symlink_status("data/vontel.cfg.new")));
   EXPECT_EQ(driver.shownLevel, "level1.dcc");
   for (const std::string& box : boxes)
     EXPECT_NE(box.find("decoder"), std::string::npos) << "unexpected message: " << box;

@@ -17,6 +17,9 @@ TEST(RaceResultRules, SentenceAndTargetDecision) {
   } cases[] = {
       {0, 0, 80, false, " You`re to slow. Try again."},
       {-5, 0, 80, false, " You`re to slow. Try again."},
+      // A finish before the start phase ended is no race time at all.
+      {0, 1, 80, false, " You`re to slow. Try again."},
+      {-75, 1, 80, false, " You`re to slow. Try again."},
       {1000, 1, 80, false, "1:20 min You`re to slow. Try again."},  // equal is not enough
       {1000, 1, 81, true, "1:20 min Congratulation you may play the next level!"},
       {1000, 0, 81, false, "1:20 min You`re to slow. Try again."},  // abandoned
@@ -42,6 +45,8 @@ TEST(RaceResultRules, NameEntryByTheFifthSlot) {
   EXPECT_FALSE(OffersNameEntry(1, fifthEqual, 60.0));
   EXPECT_TRUE(OffersNameEntry(1, two, 500.0));
   EXPECT_FALSE(OffersNameEntry(0, two, 10.0));  // abandoned
+  EXPECT_FALSE(OffersNameEntry(1, two, 0.0));   // no race time: never stored
+  EXPECT_FALSE(OffersNameEntry(1, two, -6.0));
 }
 
 TEST(RaceResultRules, MergePutsTheRaceBehindEqualTimes) {
@@ -154,6 +159,23 @@ TEST_F(RaceResultScreen, FinishUnderTargetUnlocksTheNextExistingLevel) {
   EXPECT_TRUE(Form6->Edit1->Visible);  // the empty list has room
   EXPECT_TRUE(Form6->Label2->Visible);
   EXPECT_FALSE(Form6->Label3->Visible);
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(RaceResultScreen, FinishWithoutRaceTimeNeitherUnlocksNorEntersTheList) {
+  LevelFileFields one = Level(1);
+  one.BestTimes = {{50, "Eve"}};
+  WriteLevel(1, one);
+  WriteLevel(2, Level(2, false));
+  std::string before1 = ReadFile("data/level1.dcc"), before2 = ReadFile("data/level2.dcc");
+  for (int ticks : {0, -75}) {
+    Race(1, 1, ticks, 1);
+    EXPECT_EQ(LevelOrdinal, 1) << ticks;
+    EXPECT_FALSE(Form6->Edit1->Visible) << ticks;
+    PressEnter();
+    EXPECT_EQ(ReadFile("data/level1.dcc"), before1) << ticks;
+    EXPECT_EQ(ReadFile("data/level2.dcc"), before2) << ticks;
+  }
   EXPECT_TRUE(boxes.empty());
 }
 

@@ -109,5 +109,5 @@ TEST(Config, FailedWriteKeepsTheOldFile) {
   EXPECT_THROW(WriteConfigFile({ConfigHeader, "3", "300", "0", "0", "1"}), FileError);
   AtomicWriteFailAfterBytes = -1;
   EXPECT_EQ(ReadBytes("data/vontel.cfg"), old);
-  EXPECT_FALSE(std::ifstream("data/vontel.cfg.new").good()) << "the partial file is cleaned up";
+  EXPECT_TRUE(SaveTemporariesIn("data").empty()) << "the partial file is cleaned up";
 }

@@ -11,6 +11,7 @@ namespace {
 
 int MouseX = 0, MouseY = 0;
 int ShiftNow = 0;  // modifiers of the key or click being delivered
+TForm* Modal = nullptr;
 TForm* CaptureForm = nullptr;        // the form and control that got the last press keep
 TControl* CaptureControl = nullptr;  // the moves and the release until the button is up
 
@@ -24,6 +25,11 @@ TForm* MouseTargetForm(int x, int y) {
   if (TForm* dialog = RunningDialog()) {
     if (x >= 0 && y >= 0 && x < dialog->Width() && y < dialog->Height()) return dialog;
     return nullptr;
+  }
+  if (Modal) {
+    bool inside = x >= Modal->Left() && y >= Modal->Top() &&
+                  x < Modal->Left() + Modal->Width() && y < Modal->Top() + Modal->Height();
+    return inside ? Modal : nullptr;
   }
   return TForm::FormAt(x, y);
 }
@@ -176,9 +182,12 @@ void Deliver(const TInputEvent& e) {
 }  // namespace
 
 int KeyShiftState() { return ShiftNow; }
+void SetModalForm(TForm* form) { Modal = form; }
+TForm* ModalForm() { return Modal; }
 
 TForm* KeyTargetForm() {
   if (TForm* dialog = RunningDialog()) return dialog;
+  if (Modal) return Modal;
   return TForm::ActiveForm();
 }
 

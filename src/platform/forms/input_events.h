@@ -22,6 +22,10 @@ struct TInputEvent {
 void DeliverInput(const TInputEvent& event);
 // The form that receives keys now: the running dialog, else the active form.
 TForm* KeyTargetForm();
+// A modal form inside the game window (a message box): while set, it alone takes keys
+// and mouse presses; presses outside it are dropped. nullptr ends that.
+void SetModalForm(TForm* form);
+TForm* ModalForm();
 // Sets the cursor for the control or form under the last known mouse position.
 void RefreshCursorUnderMouse();
 // Where the mouse was last seen, in game pixels.

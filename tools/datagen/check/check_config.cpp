@@ -3,16 +3,31 @@
 
 #include "check_data.h"
 #include "levels/level_io.h"
-#include "race/level_file.h"
+#include "shell/config.h"
 
 namespace {
-bool WholeNumber(const std::string& s, int& value) { return ParseLevelNumber(s, value); }
+// A number line as the game's configuration reader converts it.
+bool WholeNumber(const std::string& path, int lineNumber, const std::string& s, int& value) {
+  try {
+    value = ConfigInteger(s, lineNumber, path);
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 }  // namespace
 
 void CheckConfigFile(const std::string& dir, std::vector<std::string>& problems) {
   std::string path = JoinPath(dir, "vontel.cfg"), bytes;
   if (!ReadFileBytes(path, bytes)) {
     problems.push_back("The configuration file " + path + " is missing.");
+    return;
+  }
+  // The game's reader first: a file it cannot read stops the game at its start.
+  try {
+    ReadConfigLines(ConfigLineCount, path);
+  } catch (const std::exception& e) {
+    problems.push_back(e.what());
     return;
   }
   std::vector<std::string> lines;
@@ -42,7 +57,7 @@ void CheckConfigFile(const std::string& dir, std::vector<std::string>& problems)
   const int limits[] = {300, 255, 255};
   for (int k = 0; k < 3; ++k) {
     int value = 0;
-    if (!WholeNumber(lines[2 + k], value) || value < 0 || value > limits[k])
+    if (!WholeNumber(path, 3 + k, lines[2 + k], value) || value < 0 || value > limits[k])
       problems.push_back("Line " + std::to_string(3 + k) + " of the configuration file " + path +
                          " should hold " + names[k] + " from 0 to " + std::to_string(limits[k]) +
                          ", but it holds \"" + lines[2 + k] + "\".");

@@ -31,6 +31,11 @@ void CheckRace(const std::string& dir, const std::string& path, const LevelFileF
                               fields.TerrainName + ") within " + Seconds(run.RaceSeconds) + ".");
     return;
   }
+  if (run.RaceTicks <= 0) {
+    report.problems.push_back("The level " + path + " finishes before the start is over (race time " +
+                              Seconds(run.RaceSeconds) + "); no time could be stored for it.");
+    return;
+  }
   report.figures.push_back(fields.TerrainName + ": autopilot " + Seconds(run.RaceSeconds) +
                            ", target " + std::to_string(fields.TargetTime) + " s, " +
                            std::to_string(run.Crashes) + " crashes");

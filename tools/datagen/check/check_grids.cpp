@@ -5,6 +5,8 @@
 #include "levels/level_io.h"
 #include "models/model_catalog.h"
 #include "levels/terrain_grid.h"
+#include "race/race_setup.h"
+#include "race/race_state.h"
 
 namespace {
 std::string Cell(int c, int r) {
@@ -12,6 +14,14 @@ std::string Cell(int c, int r) {
 }
 
 bool LoadGrid(const std::string& path, std::string& bytes, std::vector<std::string>& problems) {
+  // The game's own reader first: what it refuses, the game refuses.
+  try {
+    std::vector<uint8_t> grid(GridBytes);
+    LoadGridFile(path, grid.data(), "grid file");
+  } catch (const std::exception& e) {
+    problems.push_back(e.what());
+    return false;
+  }
   if (!ReadFileBytes(path, bytes)) {
     problems.push_back("The grid file " + path + " is missing.");
     return false;

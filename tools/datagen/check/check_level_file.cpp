@@ -40,6 +40,33 @@ void CheckLineShape(const std::string& path, std::vector<std::string>& problems)
                        " lines; the game reads at most 62.");
 }
 
+// The file through the game's own readers: the level map's (a locked level read as it
+// will be once unlocked), the result screen's and the race's, or for the intro the
+// start-up's. What they refuse, the game refuses; the first refusal is the problem.
+bool GameReadsLevel(const std::string& path, bool raced, std::vector<std::string>& problems) {
+  try {
+    if (!raced) {
+      ReadCheckpointCount(path, false);
+      return true;
+    }
+    LevelFileReader file;
+    OpenLevelFile(file, path);
+    if (!ReadAvailableLine(file)) {
+      file.Bytes = StoredLine("1") + file.Bytes.substr(file.Pos);
+    }
+    file.Pos = 0;
+    file.LineNumber = 0;
+    ReadLevelHeader(file);
+    ReadBestTimes(file);
+    ReadLevelBestTimes(path);
+    ReadCheckpointCount(path);
+    return true;
+  } catch (const std::exception& e) {
+    problems.push_back(e.what());
+    return false;
+  }
+}
+
 bool NumberLine(LevelFileReader& f, const std::string& path, const char* what, int& value,
                 std::vector<std::string>& problems) {
   std::string line = ReadPlainLine(f);
@@ -61,6 +88,7 @@ bool CheckLevelFile(const std::string& path, const std::string& dataDir, LevelFi
   }
   size_t before = problems.size();
   CheckLineShape(path, problems);
+  if (!GameReadsLevel(path, raced, problems)) return false;
   fields = LevelFileFields();
   fields.Available = ReadPlainLine(f);
   fields.LevelName = ReadPlainLine(f);
@@ -83,9 +111,6 @@ bool CheckLevelFile(const std::string& path, const std::string& dataDir, LevelFi
     problems.push_back("The level file " + path + " has a description of " +
                        std::to_string(fields.Description.size()) + " lines; at most 22 fit.");
   bool countOk = NumberLine(f, path, "the checkpoint count", fields.CheckpointCount, problems);
-  if (countOk && fields.CheckpointCount < 1)
-    problems.push_back("The level file " + path + " gives " + std::to_string(fields.CheckpointCount) +
-                       " checkpoints; a race needs at least one.");
   bool targetOk = NumberLine(f, path, "the target time in seconds", fields.TargetTime, problems);
   if (raced && targetOk && fields.TargetTime <= 0)
     problems.push_back("The level file " + path + " has a target time of " +

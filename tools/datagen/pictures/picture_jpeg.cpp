@@ -12,6 +12,7 @@ struct ErrorTrap {
   jpeg_error_mgr manager;
   jmp_buf jump;
   char message[JMSG_LENGTH_MAX];
+  char warning[JMSG_LENGTH_MAX];  // the first warning while decoding, "" when none
 };
 
 void OnError(j_common_ptr info) {
@@ -20,7 +21,11 @@ void OnError(j_common_ptr info) {
   longjmp(trap->jump, 1);
 }
 
-void Quiet(j_common_ptr, int) {}
+// A warning of corrupt data (level -1): a file of the data set must decode without one.
+void KeepFirstWarning(j_common_ptr info, int level) {
+  ErrorTrap* trap = reinterpret_cast<ErrorTrap*>(info->err);
+  if (level < 0 && trap->warning[0] == 0) (*info->err->format_message)(info, trap->warning);
+}
 
 }  // namespace
 
@@ -69,7 +74,8 @@ bool ReadJpeg(const std::string& path, DecodedJpeg& out, std::string& reason) {
   ErrorTrap trap;
   info.err = jpeg_std_error(&trap.manager);
   trap.manager.error_exit = OnError;
-  trap.manager.emit_message = Quiet;
+  trap.manager.emit_message = KeepFirstWarning;
+  trap.warning[0] = 0;
   if (setjmp(trap.jump)) {
     jpeg_destroy_decompress(&info);
     std::fclose(file);
@@ -91,5 +97,9 @@ bool ReadJpeg(const std::string& path, DecodedJpeg& out, std::string& reason) {
   jpeg_finish_decompress(&info);
   jpeg_destroy_decompress(&info);
   std::fclose(file);
+  if (trap.warning[0] != 0) {
+    reason = std::string("is damaged (") + trap.warning + ")";
+    return false;
+  }
   return true;
 }

@@ -19,5 +19,6 @@ struct DecodedJpeg {
   std::vector<uint8_t> rgb;  // rows top first
 };
 
-// False (with a reason) when the file is missing or not a decodable JPEG picture.
+// False (with a reason) when the file is missing or not a decodable JPEG picture, or when
+// the decoder warns of corrupt data (a file cut short, a broken stream).
 bool ReadJpeg(const std::string& path, DecodedJpeg& out, std::string& reason);

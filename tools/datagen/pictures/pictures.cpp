@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "picture_jpeg.h"
+#include "platform/bitmap.h"
 #include "pictures_parts.h"
 
 namespace {
@@ -98,6 +99,13 @@ std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_stri
 void CheckOne(const std::string& dataDir, const PictureFile& file,
               std::vector<std::string>& problems) {
   std::string path = dataDir + "/" + file.name;
+  // The game's own loader first: what it refuses stops the game.
+  try {
+    LoadJpeg(path);
+  } catch (const std::exception& e) {
+    problems.push_back(e.what());
+    return;
+  }
   DecodedJpeg image;
   std::string reason;
   if (!ReadJpeg(path, image, reason)) {
