@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "render/model_text.h"
+#include "render/view_frustum.h"
 
 // Model files write a point as decimal mark and may bracket their lists, with or without
 // blanks inside the brackets: the brackets go and the numbers are read with a comma.
@@ -68,5 +71,11 @@ uint32_t CompileModel(const TModelData& model, float sx, float sy, float sz) {
   glEnd();
   glScalef(1.0f / sx, 1.0f / sy, 1.0f / sz);
   glEndList();
+  // The bounding sphere about the model's origin, for culling the objects drawn with it.
+  float radius = 0;
+  for (const TModelTriangle& triangle : model.Triangles)
+    for (const float* corner : triangle.Corner)
+      radius = std::fmax(radius, std::hypot(corner[0] * sx, corner[1] * sy, corner[2] * sz));
+  SetModelBounds(list, {radius, {sx, sy, sz}});
   return list;
 }

@@ -1,10 +1,13 @@
 #include <GL/gl.h>
 
+#include <algorithm>
+
 #include "race/race_state.h"
 #include "render/camera.h"
 #include "render/render_state.h"
 #include "render/scene.h"
 #include "render/terrain_rules.h"
+#include "render/view_frustum.h"
 #include "render/wave.h"
 #include "shell/state.h"
 
@@ -39,7 +42,13 @@ static const TLandTable& LandTable(TSeasonKind season) {
   return tables[season == SeasonWinter ? 1 : 0];
 }
 
-static void LandPass(const TTerrainWindow& window, TSeasonKind season) {
+static bool CellOutside(const TFrustum& frustum, int j, int i, float low, float high) {
+  if (!CullingOn) return false;
+  const float a[3] = {4.0f * j, low, 4.0f * i}, b[3] = {4.0f * (j + 1), high, 4.0f * (i + 1)};
+  return BoxOutside(frustum, a, b);
+}
+
+static void LandPass(const TTerrainWindow& window, TSeasonKind season, const TFrustum& frustum) {
   static const float CornerTex[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   static const int CornerStep[4][2] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
   const TLandTable& table = LandTable(season);
@@ -51,6 +60,9 @@ static void LandPass(const TTerrainWindow& window, TSeasonKind season) {
         uint8_t corners[4];
         CellCorners(Heightmap, j, i, corners);
         if (!CellGetsLand(corners, TransparentWater)) continue;
+        uint8_t low = std::min(std::min(corners[0], corners[1]), std::min(corners[2], corners[3]));
+        uint8_t high = std::max(std::max(corners[0], corners[1]), std::max(corners[2], corners[3]));
+        if (CellOutside(frustum, j, i, table.Height[low], table.Height[high])) continue;
         glNormal3f(0, 0, 1);
         for (int k = 0; k < 4; ++k) {
           glColor3fv(table.Color[corners[k]]);
@@ -63,7 +75,7 @@ static void LandPass(const TTerrainWindow& window, TSeasonKind season) {
   glEnd();
 }
 
-static void WaterPass(const TTerrainWindow& window) {
+static void WaterPass(const TTerrainWindow& window, const TFrustum& frustum) {
   float rowHeight[66];  // water height of the window's rows -Rj .. -Rj + 65
   for (int r = 0; r < 66; ++r) rowHeight[r] = (float)WaterHeight(-window.Rj + r, WavePhase);
   glColor4f(0.9f, 0.9f, 1.0f, 0.5f);
@@ -76,6 +88,9 @@ static void WaterPass(const TTerrainWindow& window) {
       CellCorners(Heightmap, j, i, corners);
       if (!CellGetsWater(corners)) continue;
       int r = j + window.Rj;
+      if (CellOutside(frustum, j, i, std::min(rowHeight[r], rowHeight[r + 1]),
+                      std::max(rowHeight[r], rowHeight[r + 1])))
+        continue;
       float x0 = 4.0f * j, x1 = 4.0f * (j + 1), z0 = 4.0f * i, z1 = 4.0f * (i + 1);
       glTexCoord2f(0, 1);
       glVertex3f(x0, rowHeight[r], z0);
@@ -105,7 +120,8 @@ void DrawTerrain(float cx, float cy, float cz) {
     glBindTexture(GL_TEXTURE_2D, WinterRiverTexture);
   }
   TTerrainWindow window = TerrainWindow(cx, cz);
-  LandPass(window, season);
+  TFrustum frustum = CurrentFrustum();
+  LandPass(window, season, frustum);
 
   SetAmbient(0.1f);
   glBindTexture(GL_TEXTURE_2D, WaterTexture);
@@ -116,7 +132,7 @@ void DrawTerrain(float cx, float cy, float cz) {
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE);
   }
-  WaterPass(window);
+  WaterPass(window, frustum);
   if (TransparentWater) {
     glDisable(GL_BLEND);
     glFogf(GL_FOG_DENSITY, 0.0025f);

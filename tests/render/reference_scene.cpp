@@ -105,7 +105,6 @@ void RaceFrames(int frames) {
     DrawRaceScene();
     WavePhase += 0.05;
   }
-  DrawRaceScene();
 }
 
 void RaceStart() {
@@ -134,7 +133,6 @@ void IntroAt(double distance, double side, int tick) {
   CameraYaw = 180;
   IntroDistance = distance, IntroSide = side, TickCount = tick;
   GameRandomSeed = 99;
-  IntroDraw();
 }
 
 void IntroStartFrame() { IntroAt(1200, -60, 60); }
@@ -144,9 +142,12 @@ void IntroEndFrame() { IntroAt(40, -2, 900); }
 }  // namespace
 
 const TReferenceFrame ReferenceFrames[6] = {
-    {"frame_race_start", RaceStart},          {"frame_mid_race_spray", MidRaceWithSpray},
-    {"frame_winter_snow", WinterWithSnow},    {"frame_intro_start", IntroStartFrame},
-    {"frame_intro_middle", IntroMiddleFrame}, {"frame_intro_end", IntroEndFrame},
+    {"frame_race_start", RaceStart, DrawRaceScene},
+    {"frame_mid_race_spray", MidRaceWithSpray, DrawRaceScene},
+    {"frame_winter_snow", WinterWithSnow, DrawRaceScene},
+    {"frame_intro_start", IntroStartFrame, IntroDraw},
+    {"frame_intro_middle", IntroMiddleFrame, IntroDraw},
+    {"frame_intro_end", IntroEndFrame, IntroDraw},
 };
 
 void BuildReferenceWorld() {
@@ -174,6 +175,7 @@ void BuildReferenceWorld() {
 
 TBitmap RenderReferenceFrame(const TReferenceFrame& frame) {
   BuildReferenceWorld();
+  frame.Pose();
   frame.Draw();
   glFinish();
   return ReadTestPixels();

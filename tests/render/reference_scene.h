@@ -8,7 +8,8 @@
 
 struct TReferenceFrame {
   const char* Name;  // also the fixture's file name: tests/fixtures/<Name>.png
-  void (*Draw)();    // sets the state of the frame and draws it into the 3D target
+  void (*Pose)();    // sets the state of the frame and draws the frames before it
+  void (*Draw)();    // draws the frame itself into the 3D target
 };
 
 // Race start, mid-race with spray, winter with snow, the intro at three points.
