@@ -48,9 +48,7 @@ bool ToGamePixels(uint32_t windowId, int wx, int wy, int& x, int& y) {
   }
   SDL_Window* game = GameWindowHandle();
   if (!game || SDL_GetWindowID(game) != windowId) return false;
-  int w, h;
-  SDL_GetWindowSize(game, &w, &h);
-  WindowToGame(ComputeLetterbox(w, h), wx, wy, x, y);
+  WindowToFormPixels(wx, wy, x, y);
   return true;
 }
 
