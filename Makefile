@@ -6,6 +6,7 @@ FUZZ_BUILD ?= build-fuzz
 PLAY ?= play
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 800x600x24"
+XVFB_LARGE = xvfb-run -a -s "-screen 0 1600x1200x24"
 
 .PHONY: play test deps build layout fuzz bench clean
 
@@ -37,7 +38,7 @@ test: build fuzz
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(XVFB) $$b || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(XVFB_LARGE) $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

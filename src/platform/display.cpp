@@ -368,6 +368,22 @@ void RestoreDisplayMode(const TDisplayMode& mode) {
   SDL_HideWindow(GameWindow);
 }
 
+void SetGameWindowSize(int width, int height) {
+  if (!GameWindow) return;
+  SDL_SetWindowFullscreen(GameWindow, 0);
+  SDL_SetWindowSize(GameWindow, width, height);
+  SDL_SetWindowPosition(GameWindow, 0, 0);
+  // Without a window manager the server takes the new size at once; wait until SDL has
+  // seen it, for at most a second.
+  for (int k = 0; k < 100; ++k) {
+    SDL_PumpEvents();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+    if (dw == width && dh == height) break;
+    SDL_Delay(10);
+  }
+}
+
 void CloseGameWindow() {
   if (GameContext) DeleteRenderContext(GameContext);
   if (GameWindow) SDL_DestroyWindow(GameWindow);

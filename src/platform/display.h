@@ -26,6 +26,9 @@ bool OpenGameWindow(const TDisplayMode& wanted, const std::string& title);
 // Restores `mode` (the one found at start) and leaves full screen.
 void RestoreDisplayMode(const TDisplayMode& mode);
 void CloseGameWindow();
+// Leaves full screen for a window of the given size (the benchmarks measure several sizes
+// in one run); the 3D target follows at the next swap.
+void SetGameWindowSize(int width, int height);
 // Colour bits of the window's pixel format, after the mode switch.
 int GameWindowColorBits();
 
