@@ -68,6 +68,36 @@ TEST(SharpPicture, RaceAtTheShownSize) {
   Form7->Hide();
 }
 
+// A cap on the render height: the picture is drawn smaller and scaled up to the window,
+// and lifting the cap gives the full size back at the next swap.
+TEST(SharpPicture, CapOnTheRenderHeight) {
+  BuildReferenceWorld();
+  if (!Form7) Form7 = new TForm7();
+  Form7->Show();
+  SwapGameBuffers();
+  if (SceneTargetHeight() < 1200) GTEST_SKIP() << "needs a 1600 x 1200 screen";
+  struct Case {
+    int Cap, Width, Height;
+  } cases[] = {{900, 1200, 900}, {0, 1600, 1200}, {400, 800, 600}, {5000, 1600, 1200}};
+  for (const Case& c : cases) {
+    MaxRenderHeight = c.Cap;
+    SwapGameBuffers();
+    EXPECT_EQ(SceneTargetWidth(), c.Width) << c.Cap;
+    EXPECT_EQ(SceneTargetHeight(), c.Height) << c.Cap;
+    BuildReferenceWorld();
+    ReferenceFrames[0].Pose();
+    ReferenceFrames[0].Draw();
+    TBitmap scene;
+    ReadScenePixels(scene);
+    ASSERT_EQ(scene.Width, c.Width);
+    // The river lies in the same place of the picture whatever its size.
+    const uint8_t* river = scene.PixelAt(c.Width / 2, c.Height * 5 / 6);
+    EXPECT_GT(river[2], river[0] + 20) << c.Cap;
+  }
+  MaxRenderHeight = 0;
+  Form7->Hide();
+}
+
 // The measure itself: the same picture stretched by pixel doubling is caught.
 TEST(SharpPicture, StretchedPictureIsCaught) {
   TBitmap half = SolidPicture(40, 30, 0x2040A0);
