@@ -39,6 +39,7 @@ static void CallModel(uint32_t list, const TModelBounds* skipped) {
 // Objects wholly outside the view are skipped; the frustum is in world coordinates.
 static void DrawObjectsIn(int firstColumn, int lastColumn, int firstRow, int lastRow) {
   TFrustum frustum = CurrentFrustum();
+  const TModelBounds* lastSkipped = nullptr;  // the last object visited, when not drawn
   if (firstColumn < 0) firstColumn = 0;
   if (lastColumn > 319) lastColumn = 319;
   if (firstRow < 0) firstRow = 0;
@@ -65,7 +66,13 @@ static void DrawObjectsIn(int firstColumn, int lastColumn, int firstRow, int las
       }
       glRotatef(-angle, 0, 1, 0);
       glTranslatef(-x, -y, -z);
+      lastSkipped = outside ? bounds : nullptr;
     }
+  // Leave the colour and normal current that the last object's list would have left.
+  if (lastSkipped) {
+    glColor3fv(lastSkipped->LastColor);
+    glNormal3fv(lastSkipped->LastNormal);
+  }
 }
 
 static void BeginScenery(float dx, float dy, float dz) {

@@ -16,7 +16,10 @@ namespace {
 TFrustum GameFrustum() {
   OpenTestContext();
   glLoadIdentity();
-  return CurrentFrustum();
+  FogCullingOn = false;
+  TFrustum f = CurrentFrustum();
+  FogCullingOn = true;
+  return f;
 }
 
 }  // namespace
@@ -58,6 +61,32 @@ TEST(ViewFrustum, BoxesInsideAndOutside) {
   for (const Case& c : cases) EXPECT_EQ(BoxOutside(f, c.Low, c.High), c.Outside);
 }
 
+// The game's fog ends at depth 110 in its clear colour: beyond, everything is that colour,
+// so the frustum gets a wall there; in another fog colour it does not.
+TEST(ViewFrustum, FogWallAtTheFogsEnd) {
+  OpenTestContext();
+  glLoadIdentity();
+  struct Case {
+    float Z, Radius;
+    bool Outside;
+  } cases[] = {{-100, 1, false}, {-111, 1, false}, {-112, 1, true}, {-300, 150, true},
+               {-300, 200, false}};
+  TFrustum f = CurrentFrustum();
+  EXPECT_EQ(f.Planes, 7);
+  for (const Case& c : cases) EXPECT_EQ(SphereOutside(f, 0, 0, c.Z, c.Radius), c.Outside) << c.Z;
+  const float low[3] = {-1, -1, -200}, high[3] = {1, 1, -110.3f};
+  EXPECT_FALSE(BoxOutside(f, low, high));
+  const float farLow[3] = {-1, -1, -200}, farHigh[3] = {1, 1, -110.7f};
+  EXPECT_TRUE(BoxOutside(f, farLow, farHigh));
+
+  const float black[4] = {0, 0, 0, 0};
+  glFogfv(GL_FOG_COLOR, black);
+  EXPECT_EQ(CurrentFrustum().Planes, 6);
+  EXPECT_FALSE(SphereOutside(CurrentFrustum(), 0, 0, -300, 1));
+  glDisable(GL_FOG);
+  EXPECT_EQ(CurrentFrustum().Planes, 6);
+}
+
 // The frustum follows the modelview matrix: at the race start the world behind the boat
 // is outside, the river ahead inside.
 TEST(ViewFrustum, FollowsTheWorldTransform) {
@@ -73,7 +102,9 @@ TEST(ViewFrustum, FollowsTheWorldTransform) {
 }
 
 // Culling only leaves out what cannot be seen: every frame draws the same pixels with it
-// off and on, and GL receives the same polygons once it has clipped them to the view.
+// off and on, and with the view's six sides alone GL receives the same polygons once it
+// has clipped them to the view. (The fog wall leaves out polygons inside the view that
+// show only the clear colour; the pixels hold it to that.)
 class CullingFrames : public testing::TestWithParam<TReferenceFrame> {};
 
 TEST_P(CullingFrames, SamePictureAndPolygonsWithAndWithout) {
@@ -84,8 +115,10 @@ TEST_P(CullingFrames, SamePictureAndPolygonsWithAndWithout) {
   std::vector<TFedPolygon> allFed = CaptureFeedback(frame.Draw);
   CullingOn = true;
   TBitmap culled = RenderReferenceFrame(frame);
+  FogCullingOn = false;
   frame.Pose();
   std::vector<TFedPolygon> culledFed = CaptureFeedback(frame.Draw);
+  FogCullingOn = true;
   TPictureDifference d = ComparePictures(all, culled);
   EXPECT_EQ(d.DifferingPixels, 0) << frame.Name;
   ASSERT_EQ(allFed.size(), culledFed.size()) << frame.Name;
