@@ -136,3 +136,22 @@ INSTANTIATE_TEST_SUITE_P(Frames, CullingFrames, testing::ValuesIn(ReferenceFrame
                          [](const testing::TestParamInfo<TReferenceFrame>& info) {
                            return std::string(info.param.Name);
                          });
+
+// Transparent water (detail level 3) draws the river bed and adds the water over it with a
+// black fog: the same pixels with culling off and on as well.
+TEST(CullingTransparentWater, SamePicture) {
+  BuildReferenceWorld();
+  for (int k = 0; k < 3; ++k) {
+    const TReferenceFrame& frame = ReferenceFrames[k];
+    TBitmap pictures[2];
+    for (int culled = 0; culled < 2; ++culled) {
+      CullingOn = culled == 1;
+      frame.Pose();
+      TransparentWater = true;
+      frame.Draw();
+      pictures[culled] = ReadTestPixels();
+    }
+    EXPECT_EQ(ComparePictures(pictures[0], pictures[1]).DifferingPixels, 0) << frame.Name;
+  }
+  CullingOn = true;
+}
