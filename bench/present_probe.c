@@ -20,12 +20,19 @@ static int firstWritten;
 
 static double Seconds(const struct timespec* t) { return t->tv_sec + t->tv_nsec / 1e9; }
 
-/* Whether an uploaded picture shows anything: a sample of its pixels, not all zero. */
+/* Whether an uploaded picture shows anything: a sample of its pixels has one whose colour
+ * is not black (the fourth byte of a 32-bit pixel is padding or alpha, not colour). */
 static int ShowsSomething(const XImage* image) {
-  if (!image || !image->data) return 1;
-  long bytes = (long)image->bytes_per_line * image->height;
-  for (long k = 0; k < bytes; k += 61)
-    if (image->data[k] != 0) return 1;
+  if (!image || !image->data || image->bits_per_pixel != 32) return 1;
+  for (int y = 0; y < image->height; y += 7) {
+    const unsigned char* row = (const unsigned char*)image->data + (long)y * image->bytes_per_line;
+    for (int x = y % 13; x < image->width; x += 13) {
+      const unsigned char* pixel = row + 4 * x;
+      unsigned char colour[3] = {pixel[0], pixel[1], pixel[2]};
+      if (image->byte_order == MSBFirst) colour[0] = pixel[3];
+      if (colour[0] | colour[1] | colour[2]) return 1;
+    }
+  }
   return 0;
 }
 
