@@ -20,9 +20,10 @@ static int firstWritten;
 
 static double Seconds(const struct timespec* t) { return t->tv_sec + t->tv_nsec / 1e9; }
 
-/* Whether an uploaded picture shows anything: a sample of its pixels has one whose colour
+/* Whether an uploaded picture of a window shows anything: a sample of its pixels has one whose colour
  * is not black (the fourth byte of a 32-bit pixel is padding or alpha, not colour). */
-static int ShowsSomething(const XImage* image) {
+static int ShowsSomething(const XImage* image, unsigned width, unsigned height) {
+  if (width < 320 || height < 240) return 0;  /* a cursor or an icon, not a window's picture */
   if (!image || !image->data || image->bits_per_pixel != 32) return 1;
   for (int y = 0; y < image->height; y += 7) {
     const unsigned char* row = (const unsigned char*)image->data + (long)y * image->bytes_per_line;
@@ -77,7 +78,7 @@ int XShmPutImage(void* display, unsigned long d, void* gc, void* image, int sx, 
   static ShmPutFn real;
   if (!real) real = (ShmPutFn)dlsym(RTLD_NEXT, "XShmPutImage");
   ++uploads;
-  if (!swaps) Presented(ShowsSomething((const XImage*)image));
+  if (!swaps) Presented(ShowsSomething((const XImage*)image, w, h));
   return real ? real(display, d, gc, image, sx, sy, dx, dy, w, h, sendEvent) : 0;
 }
 
@@ -87,6 +88,6 @@ int XPutImage(Display* display, Drawable d, GC gc, XImage* image, int sx, int sy
   static PutFn real;
   if (!real) real = (PutFn)dlsym(RTLD_NEXT, "XPutImage");
   ++uploads;
-  if (!swaps) Presented(ShowsSomething(image));
+  if (!swaps) Presented(ShowsSomething(image, w, h));
   return real ? real(display, d, gc, image, sx, sy, dx, dy, w, h) : 0;
 }
