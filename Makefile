@@ -11,6 +11,7 @@ JOBS ?= $(shell nproc)
 PREFIX ?= /usr/local
 XVFB = xvfb-run -a -s "-screen 0 800x600x24"
 GAME_TARGETS = vontel titledecoder datagen
+XVFB_LARGE = xvfb-run -a -s "-screen 0 1600x1200x24"
 
 .PHONY: play test deps deps-play deps-server build build-game layout install package fuzz bench clean server
 
@@ -70,7 +71,7 @@ test: build fuzz
 	ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz
 
 bench: build
-	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(XVFB) $$b || exit 1; done
+	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(XVFB_LARGE) $$b || exit 1; done
 
 clean:
 	rm -rf $(BUILD) $(FUZZ_BUILD)

@@ -1,5 +1,8 @@
 // Frames per second of the race frame and of the intro frame at 800 x 600, each beside a
-// frame that only clears and swaps, measured in the same run.
+// frame that only clears and swaps (the ceiling), measured in the same run, with their
+// ratios; and the race frame drawn sharp at 1600 x 1200. The game window is set to each
+// size in turn, so the screen must be at least 1600 x 1200 (make bench gives it one);
+// on a smaller screen the sharp figure is left out.
 //   bench_render              the game's data set, made by bin/datagen of the same build
 //                             into a temporary directory, racing on level1; without the
 //                             generator a river level of its own with simple models
@@ -26,6 +29,9 @@
 #include "race/race_setup.h"
 #include "race/race_state.h"
 #include "render/display.h"
+#include "render/fixed_state.h"
+#include "render/scene.h"
+#include "render/view_frustum.h"
 #include "render/form7.h"
 #include "render/loaders.h"
 #include "render/model_file.h"
@@ -153,6 +159,8 @@ TRate FramesPerSecond(Frame frame, double seconds) {
 void Report(const char* name, TRate frame, TRate clear) {
   std::printf("%s %7.1f fps, %7.1f per CPU second (clear and swap %7.1f fps, %7.1f per CPU second)\n",
               name, frame.Wall, frame.Cpu, clear.Wall, clear.Cpu);
+  std::printf("  ratio to the ceiling: %.2f (CPU time: %.2f)\n", frame.Wall / clear.Wall,
+              frame.Cpu / clear.Cpu);
 }
 
 void ClearAndSwap() {
@@ -215,6 +223,13 @@ int main(int argc, char** argv) {
     Form7->Show();
     Season = "normal";
 
+    TDisplayMode desktop = GetCurrentDisplayMode();
+    bool large = desktop.Width >= 1600 && desktop.Height >= 1200;
+    SetGameWindowSize(800, 600);
+    SwapGameBuffers();  // the drawing target follows the window
+    SetFixedGLState();
+    std::printf("drawing at %d x %d\n", SceneTargetWidth(), SceneTargetHeight());
+
     ScreenState = StateRace;
     BoatHeading = 0, TickCount = 0, LastPhysicsTick = 0, CameraYaw = 0;
     TRate clearRace = FramesPerSecond(ClearAndSwap, 2);
@@ -226,6 +241,50 @@ int main(int argc, char** argv) {
     TRate raceScene = FramesPerSecond([] { DrawRaceScene(); glFinish(); }, 2);
     std::printf("  its picture without the swap: %7.1f fps, %7.1f per CPU second\n",
                 raceScene.Wall, raceScene.Cpu);
+
+    // Where the race picture's time goes, each part alone after a clear, culling on and
+    // off where it applies.
+    auto part = [](const char* name, void (*draw)()) {
+      TRate r = FramesPerSecond(
+          [draw] {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            glLoadIdentity();
+            draw();
+            glFinish();
+          },
+          1);
+      std::printf("  part %-26s %8.1f fps, %8.1f per CPU second\n", name, r.Wall, r.Cpu);
+    };
+    part("clear only", [] {});
+    part("boat", [] { DrawBoat((float)BoatZ, 0.0f, (float)BoatX); });
+    part("terrain", [] { DrawTerrain((float)BoatZ, 0.0f, (float)BoatX); });
+    part("scenery", [] { DrawSceneObjects(0, 0, 0); });
+    CullingOn = false;
+    part("terrain without culling", [] { DrawTerrain((float)BoatZ, 0.0f, (float)BoatX); });
+    part("scenery without culling", [] { DrawSceneObjects(0, 0, 0); });
+    CullingOn = true;
+    part("spray", [] {
+      DrawSpray(0, 0.8f, 0.0f, 0.0f, 10.0f);
+      DrawSpray(1, -0.8f, 0.0f, 0.0f, 10.0f);
+      DrawSpray(2, 0.0f, -10.0f, 0.0f, 0.0f);
+    });
+    part("on-screen display", [] { DrawOsdQuad(); });
+
+    if (large) {
+      SetGameWindowSize(1600, 1200);
+      SwapGameBuffers();
+      SetFixedGLState();
+      TRate sharpClear = FramesPerSecond(ClearAndSwap, 2);
+      TRate sharp = FramesPerSecond(RaceFrame, 4);
+      std::printf("race frame drawn at %d x %d:\n", SceneTargetWidth(), SceneTargetHeight());
+      Report("race frame at the start:  ", sharp, sharpClear);
+      SetGameWindowSize(800, 600);
+      SwapGameBuffers();
+      SetFixedGLState();
+    } else {
+      std::printf("race frame at 1600 x 1200: left out, the screen is %d x %d\n", desktop.Width,
+                  desktop.Height);
+    }
 
     if (gameData) LoadLevel("intro");
     ScreenState = StateIntro;

@@ -21,6 +21,8 @@
 #include "platform/forms/input_events.h"
 #include "platform/forms/state_hash.h"
 
+int MaxRenderHeight = 0;
+
 namespace {
 
 const int GameWidth = 800, GameHeight = 600;
@@ -29,7 +31,9 @@ SDL_Window* GameWindow = nullptr;
 SDL_GLContext GameContext = nullptr;
 TRenderSurface GameSurface;
 GLuint SceneFbo = 0, SceneColor = 0, SceneDepth = 0;
+int SceneWidth = GameWidth, SceneHeight = GameHeight;  // the 3D picture's render size
 GLuint ScreenFbo = 0, ScreenColor = 0;
+bool ScreenIsScene = false;  // the last present showed the 3D picture alone
 uint64_t PresentedSignature = 0;
 bool PresentedOnce = false;
 std::chrono::steady_clock::time_point LastCheck;
@@ -50,7 +54,7 @@ struct TGameContextScope {
   }
 };
 
-GLuint MakeColorTexture() {
+GLuint MakeColorTexture(int width, int height) {
   GLuint texture;
   glGenTextures(1, &texture);
   glBindTexture(GL_TEXTURE_2D, texture);
@@ -58,23 +62,25 @@ GLuint MakeColorTexture() {
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
   glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, GameWidth, GameHeight, 0, GL_RGBA, GL_UNSIGNED_BYTE,
-               nullptr);
+  glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, width, height, 0, GL_RGBA, GL_UNSIGNED_BYTE, nullptr);
   glBindTexture(GL_TEXTURE_2D, 0);
   return texture;
 }
 
-bool MakeTargets() {
-  SceneColor = MakeColorTexture();
+// The 3D drawing target at the render size: colour texture and the deepest depth buffer
+// the driver takes. Leaves it bound.
+bool MakeSceneTarget(int width, int height) {
+  SceneWidth = width;
+  SceneHeight = height;
+  SceneColor = MakeColorTexture(width, height);
   glGenFramebuffers(1, &SceneFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, SceneColor, 0);
   glGenRenderbuffers(1, &SceneDepth);
   glBindRenderbuffer(GL_RENDERBUFFER, SceneDepth);
   bool complete = false;
-  // The deepest depth buffer the driver takes.
   for (GLenum format : {GL_DEPTH_COMPONENT32, GL_DEPTH_COMPONENT24, GL_DEPTH_COMPONENT16}) {
-    glRenderbufferStorage(GL_RENDERBUFFER, format, GameWidth, GameHeight);
+    glRenderbufferStorage(GL_RENDERBUFFER, format, width, height);
     glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, SceneDepth);
     if (glGetError() == GL_NO_ERROR &&
         glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE) {
@@ -83,8 +89,27 @@ bool MakeTargets() {
     }
   }
   glBindRenderbuffer(GL_RENDERBUFFER, 0);
+  return complete;
+}
 
-  ScreenColor = MakeColorTexture();
+void DeleteSceneTarget() {
+  if (SceneFbo) glDeleteFramebuffers(1, &SceneFbo);
+  if (SceneDepth) glDeleteRenderbuffers(1, &SceneDepth);
+  if (SceneColor) glDeleteTextures(1, &SceneColor);
+  SceneFbo = SceneDepth = SceneColor = 0;
+}
+
+// The render size the window asks for now.
+TRenderSize WantedRenderSize() {
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+  return ChooseRenderSize(dw, dh, MaxRenderHeight);
+}
+
+bool MakeTargets() {
+  TRenderSize size = WantedRenderSize();
+  bool complete = MakeSceneTarget(size.Width, size.Height);
+  ScreenColor = MakeColorTexture(GameWidth, GameHeight);
   glGenFramebuffers(1, &ScreenFbo);
   glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
   glFramebufferTexture2D(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_TEXTURE_2D, ScreenColor, 0);
@@ -96,14 +121,26 @@ bool MakeTargets() {
   return complete;
 }
 
+// Between frames, when the window's size asks for another render size: a new 3D target,
+// bound, with the viewport over all of it (the projection keeps its 4:3).
+void FollowWindowSize() {
+  TRenderSize size = WantedRenderSize();
+  if (size.Width == SceneWidth && size.Height == SceneHeight) return;
+  GLint drawFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  DeleteSceneTarget();
+  MakeSceneTarget(size.Width, size.Height);
+  glViewport(0, 0, size.Width, size.Height);
+  if ((GLuint)drawFramebuffer != 0) glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo);
+  ScreenIsScene = false;
+}
+
 void DeleteTargets() {
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
-  if (SceneFbo) glDeleteFramebuffers(1, &SceneFbo);
+  DeleteSceneTarget();
   if (ScreenFbo) glDeleteFramebuffers(1, &ScreenFbo);
-  if (SceneDepth) glDeleteRenderbuffers(1, &SceneDepth);
-  if (SceneColor) glDeleteTextures(1, &SceneColor);
   if (ScreenColor) glDeleteTextures(1, &ScreenColor);
-  SceneFbo = ScreenFbo = SceneDepth = SceneColor = ScreenColor = 0;
+  ScreenFbo = ScreenColor = 0;
 }
 
 bool HasFramebufferObjects() {
@@ -112,17 +149,17 @@ bool HasFramebufferObjects() {
   return major >= 3 || SDL_GL_ExtensionSupported("GL_ARB_framebuffer_object");
 }
 
-void ReadTarget(GLuint fbo, TBitmap& out) {
-  out.SetSize(GameWidth, GameHeight);
+void ReadTarget(GLuint fbo, int width, int height, TBitmap& out) {
+  out.SetSize(width, height);
   if (!GameWindow || !GameContext || !fbo) return;
   TGameContextScope scope;
   TGlStateGuard guard;
   glBindFramebuffer(GL_READ_FRAMEBUFFER, fbo);
-  std::vector<uint8_t> rows((size_t)GameWidth * GameHeight * 3);
-  glReadPixels(0, 0, GameWidth, GameHeight, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
-  for (int y = 0; y < GameHeight; y++)  // OpenGL reads bottom row first
-    std::copy_n(&rows[(size_t)(GameHeight - 1 - y) * GameWidth * 3], GameWidth * 3,
-                out.PixelAt(0, y));
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> rows((size_t)width * height * 3);
+  glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+  for (int y = 0; y < height; y++)  // OpenGL reads bottom row first
+    std::copy_n(&rows[(size_t)(height - 1 - y) * width * 3], width * 3, out.PixelAt(0, y));
 }
 
 // A form showing the scene that covers the whole screen on top is presented by its own
@@ -147,39 +184,66 @@ std::vector<TForm*> SeenForms() {
   return std::vector<TForm*>(all.begin() + first, all.end());
 }
 
+// Only the 3D picture shows (the intro and the race): one copy from its target to the
+// window, 1:1 when it was drawn at the size it is shown at, and nothing else is touched.
+void PresentScene(int dw, int dh, const TLetterbox& box) {
+  GLint drawFramebuffer = 0, readFramebuffer = 0;
+  glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &drawFramebuffer);
+  glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &readFramebuffer);
+  GLboolean scissor = glIsEnabled(GL_SCISSOR_TEST);
+  if (scissor) glDisable(GL_SCISSOR_TEST);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, SceneFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  if (box.Width != dw || box.Height != dh) {  // black bars beside the picture
+    GLfloat clear[4];
+    glGetFloatv(GL_COLOR_CLEAR_VALUE, clear);
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClearColor(clear[0], clear[1], clear[2], clear[3]);
+  }
+  bool scaled = box.Width != SceneWidth || box.Height != SceneHeight;
+  glBlitFramebuffer(0, 0, SceneWidth, SceneHeight, box.X, dh - box.Y - box.Height,
+                    box.X + box.Width, dh - box.Y, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, (GLuint)drawFramebuffer);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, (GLuint)readFramebuffer);
+  if (scissor) glEnable(GL_SCISSOR_TEST);
+}
+
+// The forms are composed at 800 x 600 and scaled to the window with linear filtering,
+// which keeps their text legible at any size.
+void PresentForms(int dw, int dh, const TLetterbox& box, const std::vector<TForm*>& seen) {
+  TGlStateGuard guard;
+  glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
+  ComposeForms(GameSurface, seen, 0, 0, GameWidth, GameHeight, SceneColor);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
+  glDisable(GL_SCISSOR_TEST);
+  glViewport(0, 0, dw, dh);
+  bool scaled = box.Width != GameWidth || box.Height != GameHeight;
+  if (box.Width != dw || box.Height != dh) {  // black bars beside the picture
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+  }
+  glBlitFramebuffer(0, 0, GameWidth, GameHeight, box.X, dh - box.Y - box.Height,
+                    box.X + box.Width, dh - box.Y, GL_COLOR_BUFFER_BIT,
+                    scaled ? GL_LINEAR : GL_NEAREST);
+}
+
 void Present() {
   if (!GameWindow || !GameContext || !ScreenFbo) return;
   TGameContextScope scope;
-  {
-    TGlStateGuard guard;
-    std::vector<TForm*> seen = SeenForms();
-    if (seen.size() == 1 && seen[0]->ShowsScene) {
-      // Only the 3D picture shows (the intro and the race): copy it, nothing to compose.
-      glBindFramebuffer(GL_READ_FRAMEBUFFER, SceneFbo);
-      glBindFramebuffer(GL_DRAW_FRAMEBUFFER, ScreenFbo);
-      glBlitFramebuffer(0, 0, GameWidth, GameHeight, 0, 0, GameWidth, GameHeight,
-                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
-    } else {
-      glBindFramebuffer(GL_FRAMEBUFFER, ScreenFbo);
-      ComposeForms(GameSurface, seen, 0, 0, GameWidth, GameHeight, SceneColor);
-    }
-    int dw = 0, dh = 0;
-    SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
-    TLetterbox box = ComputeLetterbox(dw, dh);
-    glBindFramebuffer(GL_READ_FRAMEBUFFER, ScreenFbo);
-    glBindFramebuffer(GL_DRAW_FRAMEBUFFER, 0);
-    glDisable(GL_SCISSOR_TEST);
-    glViewport(0, 0, dw, dh);
-    bool scaled = box.Width != GameWidth || box.Height != GameHeight;
-    if (box.Width != dw || box.Height != dh) {  // black bars beside the picture
-      glClearColor(0, 0, 0, 1);
-      glClear(GL_COLOR_BUFFER_BIT);
-    }
-    glBlitFramebuffer(0, 0, GameWidth, GameHeight, box.X, dh - box.Y - box.Height,
-                      box.X + box.Width, dh - box.Y, GL_COLOR_BUFFER_BIT,
-                      scaled ? GL_LINEAR : GL_NEAREST);
-  }
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+  TLetterbox box = ComputeLetterbox(dw, dh);
+  std::vector<TForm*> seen = SeenForms();
+  ScreenIsScene = seen.size() == 1 && seen[0]->ShowsScene;
+  if (ScreenIsScene)
+    PresentScene(dw, dh, box);
+  else
+    PresentForms(dw, dh, box, seen);
   SDL_GL_SwapWindow(GameWindow);
+  FollowWindowSize();
   PresentedSignature = ScreenSignature();
   PresentedOnce = true;
 }
@@ -188,7 +252,6 @@ void Present() {
 
 bool RunWindowed = false;
 int WindowedWidth = GameWidth, WindowedHeight = GameHeight;
-int MaxRenderHeight = 0;
 
 // --- letterbox ---
 
@@ -201,6 +264,20 @@ TLetterbox ComputeLetterbox(int windowWidth, int windowHeight) {
   box.X = (windowWidth - box.Width) / 2;
   box.Y = (windowHeight - box.Height) / 2;
   return box;
+}
+
+TRenderSize ChooseRenderSize(int drawableWidth, int drawableHeight, int maxHeight) {
+  TLetterbox box = ComputeLetterbox(drawableWidth, drawableHeight);
+  if (box.Height <= GameHeight) return {GameWidth, GameHeight};
+  if (maxHeight <= 0 || box.Height <= maxHeight) return {box.Width, box.Height};
+  int height = std::max(maxHeight, GameHeight);
+  return {(int)std::lround(height * 4.0 / 3.0), height};
+}
+
+bool WindowToFormPixels(int wx, int wy, int& fx, int& fy) {
+  int w = GameWidth, h = GameHeight;
+  if (GameWindow) SDL_GetWindowSize(GameWindow, &w, &h);
+  return WindowToGame(ComputeLetterbox(w, h), wx, wy, fx, fy);
 }
 
 bool WindowToGame(const TLetterbox& box, int wx, int wy, int& gx, int& gy) {
@@ -313,6 +390,22 @@ void RestoreDisplayMode(const TDisplayMode& mode) {
   SDL_HideWindow(GameWindow);
 }
 
+void SetGameWindowSize(int width, int height) {
+  if (!GameWindow) return;
+  SDL_SetWindowFullscreen(GameWindow, 0);
+  SDL_SetWindowSize(GameWindow, width, height);
+  SDL_SetWindowPosition(GameWindow, 0, 0);
+  // Without a window manager the server takes the new size at once; wait until SDL has
+  // seen it, for at most a second.
+  for (int k = 0; k < 100; ++k) {
+    SDL_PumpEvents();
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+    if (dw == width && dh == height) break;
+    SDL_Delay(10);
+  }
+}
+
 void CloseGameWindow() {
   if (GameContext) DeleteRenderContext(GameContext);
   if (GameWindow) SDL_DestroyWindow(GameWindow);
@@ -350,7 +443,7 @@ void* CreateRenderContext() {
   MakeTargets();
   CreateSurfaceGui(GameSurface);
   glBindFramebuffer(GL_FRAMEBUFFER, SceneFbo);
-  glViewport(0, 0, GameWidth, GameHeight);
+  glViewport(0, 0, SceneWidth, SceneHeight);
   return context;
 }
 
@@ -380,8 +473,35 @@ void DeleteRenderContext(void* context) {
 
 void SwapGameWindow() { Present(); }
 
-void ReadScreenPixels(TBitmap& out) { ReadTarget(ScreenFbo, out); }
-void ReadScenePixels(TBitmap& out) { ReadTarget(SceneFbo, out); }
+void ReadScreenPixels(TBitmap& out) {
+  if (!ScreenIsScene) {
+    ReadTarget(ScreenFbo, GameWidth, GameHeight, out);
+    return;
+  }
+  // The 3D picture went straight to the window: read it where the window shows it. The
+  // back buffer still holds it after the swap with the software renderer the tests use.
+  out.SetSize(SceneWidth, SceneHeight);
+  if (!GameWindow || !GameContext) return;
+  TGameContextScope scope;
+  TGlStateGuard guard;
+  int dw = 0, dh = 0;
+  SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+  TLetterbox box = ComputeLetterbox(dw, dh);
+  out.SetSize(box.Width, box.Height);
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, 0);
+  glReadBuffer(GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  std::vector<uint8_t> rows((size_t)box.Width * box.Height * 3);
+  glReadPixels(box.X, dh - box.Y - box.Height, box.Width, box.Height, GL_RGB, GL_UNSIGNED_BYTE,
+               rows.data());
+  for (int y = 0; y < box.Height; y++)  // OpenGL reads bottom row first
+    std::copy_n(&rows[(size_t)(box.Height - 1 - y) * box.Width * 3], box.Width * 3,
+                out.PixelAt(0, y));
+}
+void ReadScenePixels(TBitmap& out) { ReadTarget(SceneFbo, SceneWidth, SceneHeight, out); }
+
+int SceneTargetWidth() { return SceneWidth; }
+int SceneTargetHeight() { return SceneHeight; }
 
 // --- repainting ---
 

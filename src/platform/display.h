@@ -6,6 +6,14 @@
 
 #include "platform/bitmap.h"
 
+// Caps the height the 3D picture is rendered at (0: chosen from the window alone). Read
+// when the context is made and at every swap.
+extern int MaxRenderHeight;
+
+// Size of the 3D drawing target now (800 x 600 until the window asks for more).
+int SceneTargetWidth();
+int SceneTargetHeight();
+
 struct TDisplayMode {
   int Width = 0, Height = 0, BitsPerPixel = 0, RefreshRate = 0;
 };
@@ -14,8 +22,6 @@ struct TDisplayMode {
 // normal, movable window of WindowedWidth x WindowedHeight.
 extern bool RunWindowed;
 extern int WindowedWidth, WindowedHeight;
-// The highest the 3D picture is drawn; 0 lets the renderer choose.
-extern int MaxRenderHeight;
 
 // The desktop's mode as found now.
 TDisplayMode GetCurrentDisplayMode();
@@ -25,6 +31,9 @@ bool OpenGameWindow(const TDisplayMode& wanted, const std::string& title);
 // Restores `mode` (the one found at start) and leaves full screen.
 void RestoreDisplayMode(const TDisplayMode& mode);
 void CloseGameWindow();
+// Leaves full screen for a window of the given size (the benchmarks measure several sizes
+// in one run); the 3D target follows at the next swap.
+void SetGameWindowSize(int width, int height);
 // Colour bits of the window's pixel format, after the mode switch.
 int GameWindowColorBits();
 
@@ -36,7 +45,8 @@ bool MakeRenderContextCurrent(void* context);
 void DeleteRenderContext(void* context);
 // Ends a 3D frame: compose and present; the drawing target is bound again afterwards.
 void SwapGameWindow();
-// Reads back the last composed 800 x 600 picture (RGB, top row first); for tests.
+// Reads back the last presented picture before its scaling to the window: the composed
+// 800 x 600 forms, or the 3D picture when it showed alone (RGB, top row first); for tests.
 void ReadScreenPixels(TBitmap& out);
 // Reads back the 3D drawing target (RGB, top row first); for tests.
 void ReadScenePixels(TBitmap& out);

@@ -13,6 +13,17 @@ struct TLetterbox {
 TLetterbox ComputeLetterbox(int windowWidth, int windowHeight);
 // Window pixels to game pixels (clamped to the picture); false outside the picture.
 bool WindowToGame(const TLetterbox& box, int wx, int wy, int& gx, int& gy);
+// The same for the game window as it is now: window pixels (as its events give them) to
+// the pixels of the 800 x 600 forms; false in the black bars.
+bool WindowToFormPixels(int wx, int wy, int& fx, int& fy);
+
+// Size the 3D picture is drawn at in a drawable of the given size: the size it is shown
+// at (4:3, the letterbox) when that is larger than 800 x 600, else 800 x 600; a
+// `maxHeight` above 0 caps the height (never below 600).
+struct TRenderSize {
+  int Width = 800, Height = 600;
+};
+TRenderSize ChooseRenderSize(int drawableWidth, int drawableHeight, int maxHeight);
 
 bool GameWindowOpen();
 SDL_Window* GameWindowHandle();

@@ -51,9 +51,7 @@ bool ToGamePixels(uint32_t windowId, int wx, int wy, int& x, int& y, bool& inPic
   }
   SDL_Window* game = GameWindowHandle();
   if (!game || SDL_GetWindowID(game) != windowId) return false;
-  int w, h;
-  SDL_GetWindowSize(game, &w, &h);
-  inPicture = WindowToGame(ComputeLetterbox(w, h), wx, wy, x, y);
+  inPicture = WindowToFormPixels(wx, wy, x, y);
   return true;
 }
 

@@ -3,9 +3,11 @@
 #include <GL/gl.h>
 #include <GL/glu.h>
 
+#include "platform/display.h"
+
 void SetFixedGLState() {
   glHint(GL_PERSPECTIVE_CORRECTION_HINT, GL_NICEST);
-  glViewport(0, 0, 800, 600);
+  glViewport(0, 0, SceneTargetWidth(), SceneTargetHeight());  // 800 x 600, or the shown size
   glEnable(GL_DITHER);
   glShadeModel(GL_SMOOTH);
   glClearColor(0.5f, 0.5f, 0.5f, 0.5f);

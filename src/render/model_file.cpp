@@ -2,7 +2,10 @@
 
 #include <GL/gl.h>
 
+#include <cmath>
+
 #include "render/model_text.h"
+#include "render/view_frustum.h"
 #include "shell/errors.h"
 
 // Model files write a point as decimal mark and may bracket their lists, with or without
@@ -78,5 +81,20 @@ uint32_t CompileModel(const TModelData& model, float sx, float sy, float sz) {
   glEnd();
   glScalef(1.0f / sx, 1.0f / sy, 1.0f / sz);
   glEndList();
+  // The bounding sphere about the model's origin, for culling the objects drawn with it,
+  // and the colour and normal the list leaves current. A list of no triangles is never
+  // culled: it draws nothing and leaves no normal of its own.
+  if (model.Triangles.empty()) return list;
+  TModelBounds bounds{0, {sx, sy, sz}, {}, {}};
+  const float* color = model.FirstColor;
+  for (const TModelTriangle& triangle : model.Triangles) {
+    if (triangle.HasColor) color = triangle.Color;
+    for (const float* corner : triangle.Corner)
+      bounds.Radius =
+          std::fmax(bounds.Radius, std::hypot(corner[0] * sx, corner[1] * sy, corner[2] * sz));
+  }
+  const float* normal = model.Triangles.back().Normal[2];
+  for (int k = 0; k < 3; ++k) bounds.LastColor[k] = color[k], bounds.LastNormal[k] = normal[k];
+  SetModelBounds(list, bounds);
   return list;
 }

@@ -6,6 +6,7 @@
 #include "render/scene.h"
 #include "render/scenery_rules.h"
 #include "render/terrain_rules.h"
+#include "render/view_frustum.h"
 
 void DrawBoat(float bx, float by, float bz) {
   float bob = CurrentBob();
@@ -21,9 +22,24 @@ void DrawBoat(float bx, float by, float bz) {
   glLoadIdentity();
 }
 
+// An object out of view is not drawn, but the matrix still goes through the steps its
+// list would take (scale and scale back), so every later object gets the very same matrix,
+// rounding included, as without culling.
+static void CallModel(uint32_t list, const TModelBounds* skipped) {
+  if (!skipped) {
+    glCallList(list);
+    return;
+  }
+  glScalef(skipped->Scale[0], skipped->Scale[1], skipped->Scale[2]);
+  glScalef(1.0f / skipped->Scale[0], 1.0f / skipped->Scale[1], 1.0f / skipped->Scale[2]);
+}
+
 // Draws the objects of the layer cells in the given columns and rows (clipped to the
 // layer). Each object's transform is undone by the inverse steps, back to the world.
+// Objects wholly outside the view are skipped; the frustum is in world coordinates.
 static void DrawObjectsIn(int firstColumn, int lastColumn, int firstRow, int lastRow) {
+  TFrustum frustum = CurrentFrustum();
+  const TModelBounds* lastSkipped = nullptr;  // the last object visited, when not drawn
   if (firstColumn < 0) firstColumn = 0;
   if (lastColumn > 319) lastColumn = 319;
   if (firstRow < 0) firstRow = 0;
@@ -34,20 +50,29 @@ static void DrawObjectsIn(int firstColumn, int lastColumn, int firstRow, int las
       uint8_t v = CheckpointLayer[n];
       if (!IsObjectCode(v) || ModelTable[v] == 0) continue;
       float x = 4.0f * j, y = LandHeight(Heightmap[n]), z = 4.0f * (c - 320);
+      const TModelBounds* bounds = CullingOn ? FindModelBounds(ModelTable[v]) : nullptr;
+      bool outside =
+          bounds && SphereOutside(frustum, x, v == 5 ? 20.0f : y, z, bounds->Radius);
       float angle = (float)ObjectAngle(CheckpointLayer, j, c);
       glTranslatef(x, y, z);
       glRotatef(angle, 0, 1, 0);
       if (v == 5) {
         // Code 5 floats on the mean water level whatever the ground below it.
         glTranslatef(0, 20.0f - y, 0);
-        glCallList(ModelTable[5]);
+        CallModel(ModelTable[5], outside ? bounds : nullptr);
         glTranslatef(0, y - 20.0f, 0);
       } else {
-        glCallList(ModelTable[v]);
+        CallModel(ModelTable[v], outside ? bounds : nullptr);
       }
       glRotatef(-angle, 0, 1, 0);
       glTranslatef(-x, -y, -z);
+      lastSkipped = outside ? bounds : nullptr;
     }
+  // Leave the colour and normal current that the last object's list would have left.
+  if (lastSkipped) {
+    glColor3fv(lastSkipped->LastColor);
+    glNormal3fv(lastSkipped->LastNormal);
+  }
 }
 
 static void BeginScenery(float dx, float dy, float dz) {

@@ -143,3 +143,20 @@ TEST(MessageBoxes, HookSeesTextTitleAndButtonsAndChoosesTheAnswer) {
   EXPECT_EQ(seen[2].title, "Stay high, Stay free, Use \"Vontel\"");
   EXPECT_EQ(seen[2].text, "The level file data/level3.dcc is missing.");
 }
+
+TEST(RenderSize, ShownSizeAboveTheBaseCappedOnRequest) {
+  struct Case { int w, h, cap, width, height; };
+  const Case cases[] = {
+      {800, 600, 0, 800, 600},      {640, 480, 0, 800, 600},     // never below 800 x 600
+      {1024, 768, 0, 1024, 768},    {1600, 1200, 0, 1600, 1200},
+      {1920, 1080, 0, 1440, 1080},  {1280, 1024, 0, 1280, 960},  // the letterbox, 4:3
+      {1920, 1080, 720, 960, 720},  {1600, 1200, 900, 1200, 900}, // capped
+      {1920, 1080, 300, 800, 600},  {1920, 1080, 4000, 1440, 1080},
+      {0, 0, 0, 800, 600},
+  };
+  for (const Case& c : cases) {
+    TRenderSize size = ChooseRenderSize(c.w, c.h, c.cap);
+    EXPECT_EQ(size.Width, c.width) << c.w << "x" << c.h << " cap " << c.cap;
+    EXPECT_EQ(size.Height, c.height) << c.w << "x" << c.h << " cap " << c.cap;
+  }
+}
