@@ -3,12 +3,29 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
 #include <unistd.h>
 
 #include "shell/errors.h"
 
 long AtomicWriteFailAfterBytes = -1;
+
+// WriteFileAtomically writes the new file beside the old one, named with this ending.
+static const char TempSuffix[] = ".new";
+
+void RemoveStaleTemporaries(const std::string& dataDir) {
+  DIR* dir = opendir(dataDir.c_str());
+  if (!dir) return;  // no data directory: nothing was left behind
+  const size_t suffixLength = sizeof TempSuffix - 1;
+  while (dirent* entry = readdir(dir)) {
+    std::string name = entry->d_name;
+    if (name.size() > suffixLength &&
+        name.compare(name.size() - suffixLength, suffixLength, TempSuffix) == 0)
+      unlink((dataDir + "/" + name).c_str());  // a symlink goes, never what it points at
+  }
+  closedir(dir);
+}
 
 void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   std::string temp = path + ".new";
