@@ -3,13 +3,18 @@
 #   make test   install what is missing, build, and run every test under Xvfb
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
+SAN_BUILD ?= build-asan
 # Seconds each fuzz target runs: make test gives each 20, make fuzz this long.
 FUZZ_SECONDS ?= 600
 PLAY ?= play
 JOBS ?= $(shell nproc)
 XVFB = xvfb-run -a -s "-screen 0 800x600x24"
+# Any sanitizer report fails the test; leaks of the driver and X libraries are suppressed.
+SAN_ENV = ASAN_OPTIONS=detect_leaks=1:abort_on_error=0 \
+  UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
+  LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizers/lsan.supp:print_suppressions=0
 
-.PHONY: play test deps build layout fuzz-build fuzz bench clean
+.PHONY: play test deps build layout fuzz-build fuzz sanitize-build sanitize bench clean
 
 deps:
 	./scripts/install-deps
@@ -39,12 +44,26 @@ fuzz-build: build
 fuzz: fuzz-build
 	FUZZ_SECONDS=$(FUZZ_SECONDS) ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz -j $(JOBS)
 
-test: build fuzz-build
+# The unit and GL tests built with AddressSanitizer and UndefinedBehaviorSanitizer; the
+# end-to-end tests run in the normal build only. A failed test runs once more: now and
+# then LeakSanitizer's own thread crashes while Mesa's threads end (a real leak or error
+# fails both runs).
+sanitize-build: deps
+	cmake -S . -B $(SAN_BUILD) -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVONTEL_SANITIZE=ON
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+
+sanitize: sanitize-build
+	$(SAN_ENV) $(XVFB) ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e \
+	  --repeat until-pass:2
+
+test: build fuzz-build sanitize-build
 	$(XVFB) ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	$(SAN_ENV) $(XVFB) ctest --test-dir $(SAN_BUILD) --output-on-failure -j $(JOBS) -LE e2e \
+	  --repeat until-pass:2
 	FUZZ_SECONDS=20 ctest --test-dir $(FUZZ_BUILD) --output-on-failure -L fuzz -j $(JOBS)
 
 bench: build
 	@for b in $(BUILD)/bench/bench_*; do echo "== $$b"; $(XVFB) $$b || exit 1; done
 
 clean:
-	rm -rf $(BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(FUZZ_BUILD) $(SAN_BUILD)
