@@ -53,6 +53,13 @@ static void ReleaseTitleDecoder() {
   DecoderLoaded = false;
 }
 
+// At exit the plugin's thread is stopped, but its code stays mapped: unmapping it gains
+// nothing as the process ends, and would leave what its libraries still hold at exit
+// without a name in a leak report.
+static void StopTitleDecoderAtExit() {
+  if (DecoderLibrary) StopTitleMusic();
+}
+
 // FFmpeg needs no codebook file, so the plugin alone decides whether the warning appears.
 void LoadTitleDecoder() {
   static bool releaseAtExit = false;
@@ -62,7 +69,7 @@ void LoadTitleDecoder() {
   if (FileExists(path)) {
     DecoderLibrary = dlopen(path.c_str(), RTLD_NOW | RTLD_LOCAL);
     DecoderLoaded = DecoderLibrary != nullptr;
-    if (DecoderLoaded && !releaseAtExit) releaseAtExit = std::atexit(ReleaseTitleDecoder) == 0;
+    if (DecoderLoaded && !releaseAtExit) releaseAtExit = std::atexit(StopTitleDecoderAtExit) == 0;
     return;
   }
   std::string shownDir = dir.substr(0, dir.size() - 1);

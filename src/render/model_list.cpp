@@ -1,3 +1,5 @@
+#include <cmath>
+
 #include "render/loaders.h"
 #include "render/model_list.h"
 #include "render/model_text.h"
@@ -15,9 +17,11 @@ static void ReadScales(TTextLines& list, TModelEntry& entry) {
   for (float& scale : entry.Scale) {
     std::string line = list.ReadLine();
     scale = ReadNumber(line, ',', list.Path(), list.LineNumber());
-    if (scale == 0.0f)
-      throw ConvertError("\"" + list.Path() + "\", line " + std::to_string(list.LineNumber()) +
-                         ": a model cannot be scaled by 0.");
+    std::string where = "\"" + list.Path() + "\", line " + std::to_string(list.LineNumber());
+    if (scale == 0.0f) throw ConvertError(where + ": a model cannot be scaled by 0.");
+    // The model's display list scales back by 1 / scale, which must be a number.
+    if (!std::isfinite(1.0f / scale))
+      throw ConvertError(where + ": the scale \"" + TrimText(line) + "\" is too small.");
   }
 }
 

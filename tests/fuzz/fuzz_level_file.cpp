@@ -3,56 +3,46 @@
 // is a fault.
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
-#include <unistd.h>
+#include <vector>
 
+#include "harness.h"
 #include "race/level_file.h"
-#include "shell/errors.h"
 
-// In memory-backed /dev/shm where there is one: every rewrite flushes to disk.
-static std::string FuzzPath() {
-  static std::string path = std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") +
-                            "/vontel_fuzz_level_" + std::to_string(getpid()) + ".dcc";
-  return path;
-}
+static const char* const Path = "data/level1.dcc";
 
-template <typename F>
-static void Refusable(F f) {
-  try {
-    f();
-  } catch (const FileError&) {
-  } catch (const ConvertError&) {
+// Every time read is shown on the level map and the result screen as "m:ss".
+static void ShowTimes(const std::vector<BestTimeEntry>& entries) {
+  for (const BestTimeEntry& entry : entries) {
+    std::string text = FormatTime(entry.Seconds);
+    FUZZ_REQUIRE(text.size() >= 4 && text[text.size() - 3] == ':');
   }
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  std::string path = FuzzPath();
-  FILE* f = std::fopen(path.c_str(), "wb");
-  if (!f) return 0;
-  std::fwrite(data, 1, size, f);
-  std::fclose(f);
+  FuzzWorkDir();
+  WriteFuzzFile(Path, data, size);
 
   Refusable([&] {
     LevelFileReader file;
-    OpenLevelFile(file, path);
+    OpenLevelFile(file, Path);
     LevelHeader header = ReadLevelHeader(file);
-    if (header.Available) ReadBestTimes(file);
+    if (header.Available) ShowTimes(ReadBestTimes(file));
   });
   Refusable([&] {
     LevelFileReader file;
-    OpenLevelFile(file, path);
+    OpenLevelFile(file, Path);
     SkipToBestTimes(file);
     std::vector<BestTimeEntry> entries = ReadBestTimes(file);
-    if (entries.size() > (size_t)BestTimesMax) __builtin_trap();
+    FUZZ_REQUIRE(entries.size() <= (size_t)BestTimesMax);
+    ShowTimes(entries);
   });
-  Refusable([&] { ReadCheckpointCount(path); });
+  Refusable([&] { ReadCheckpointCount(Path); });
   // A rewrite must give a file that reads back with the list it was given.
   Refusable([&] {
-    WriteBestTimes(path, {{12, "Ann"}, {30, std::string("B\x12o\x05")}});
-    std::vector<BestTimeEntry> back = ReadLevelBestTimes(path);
-    if (back.size() != 2 || back[0].Seconds != 12 || back[1].PlayerName != "Bo")
-      __builtin_trap();
+    WriteBestTimes(Path, {{12, "Ann"}, {30, std::string("B\x12o\x05")}});
+    std::vector<BestTimeEntry> back = ReadLevelBestTimes(Path);
+    FUZZ_REQUIRE(back.size() == 2 && back[0].Seconds == 12 && back[1].PlayerName == "Bo");
   });
   return 0;
 }

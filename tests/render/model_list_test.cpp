@@ -107,6 +107,7 @@ TEST_F(ModelList, BadListsNameTheLine) {
       {"empty list", "", "line 2"},
       {"point as decimal mark", "box\r\n0.5\r\n1\r\n1\r\n", "line 2"},
       {"scale of 0", "box\r\n1\r\n0\r\n1\r\n", "line 3"},
+      {"scale too small to undo", "box\r\n1\r\n1\r\n1e-45\r\n", "line 4"},
       {"word as scale", Entries(1) + "big\r\n1\r\n1\r\nwide\r\n", "line 8"},
   };
   for (const Case& c : cases) {
