@@ -45,7 +45,7 @@ class ResultStore {
 };
 
 // "sqlite:FILE" or "postgresql://..." (also "postgres://"); throws StoreError.
-std::unique_ptr<ResultStore> OpenResultStore(const std::string& spec, int connections);
+std::unique_ptr<ResultStore> OpenResultStore(const std::string& dbArg, int connections);
 
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;

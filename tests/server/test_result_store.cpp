@@ -13,32 +13,32 @@
 
 namespace {
 
-// "sqlite" or "postgresql": the store spec of a fresh database of that kind.
-std::string FreshSpec(const std::string& backEnd) {
+// "sqlite" or "postgresql": the --db argument of a fresh database of that kind.
+std::string FreshDatabaseArg(const std::string& backEnd) {
   if (backEnd == "sqlite") {
     std::string path = "/tmp/vontel_store_test_" + std::to_string(getpid()) + ".db";
     for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
     return "sqlite:" + path;
   }
   std::string why;
-  std::string spec = FreshPostgresDatabase(why);
-  if (spec.empty()) throw std::runtime_error(why);
-  return spec;
+  std::string dbArg = FreshPostgresDatabase(why);
+  if (dbArg.empty()) throw std::runtime_error(why);
+  return dbArg;
 }
 
 class Store : public ::testing::TestWithParam<std::string> {
  protected:
-  std::string spec;
+  std::string dbArg;
   std::unique_ptr<ResultStore> store;
   void SetUp() override {
-    spec = FreshSpec(GetParam());
-    store = OpenResultStore(spec, 2);
+    dbArg = FreshDatabaseArg(GetParam());
+    store = OpenResultStore(dbArg, 2);
   }
   void TearDown() override {
     store.reset();
     if (GetParam() == "postgresql") DropPostgresDatabase();
-    if (spec.rfind("sqlite:", 0) == 0)
-      for (const char* suffix : {"", "-wal", "-shm"}) unlink((spec.substr(7) + suffix).c_str());
+    if (dbArg.rfind("sqlite:", 0) == 0)
+      for (const char* suffix : {"", "-wal", "-shm"}) unlink((dbArg.substr(7) + suffix).c_str());
   }
   ImportOutcome Import(const std::string& level, const std::string& player, int seconds,
                        int64_t at = 0) {
@@ -132,7 +132,7 @@ TEST_P(Store, HostileTextIsStoredAsData) {
 TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   Import("Upper", "Anna", 83);
   store.reset();
-  store = OpenResultStore(spec, 2);  // applies no step twice
+  store = OpenResultStore(dbArg, 2);  // applies no step twice
   LevelBoard board = store->Level("Upper", 5);
   ASSERT_EQ(board.Best.size(), 1u);
   EXPECT_EQ(board.Best[0].Seconds, 83);
@@ -168,8 +168,8 @@ TEST(SqliteFile, IsInWalModeWithItsSchemaVersion) {
 }
 
 TEST(StoreSpec, UnknownKindsAreRefused) {
-  for (const char* spec : {"", "sqlite:", "mysql://x", "file.db", "/tmp/x.db"})
-    EXPECT_THROW(OpenResultStore(spec, 1), StoreError) << spec;
+  for (const char* dbArg : {"", "sqlite:", "mysql://x", "file.db", "/tmp/x.db"})
+    EXPECT_THROW(OpenResultStore(dbArg, 1), StoreError) << dbArg;
   EXPECT_THROW(OpenResultStore("sqlite:/nonexistent-dir/x.db", 1), StoreError);
 }
 
