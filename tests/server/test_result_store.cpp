@@ -167,7 +167,7 @@ TEST(SqliteFile, IsInWalModeWithItsSchemaVersion) {
   for (const char* suffix : {"", "-wal", "-shm"}) unlink((path + suffix).c_str());
 }
 
-TEST(StoreSpec, UnknownKindsAreRefused) {
+TEST(StoreArgument, UnknownKindsAreRefused) {
   for (const char* dbArg : {"", "sqlite:", "mysql://x", "file.db", "/tmp/x.db"})
     EXPECT_THROW(OpenResultStore(dbArg, 1), StoreError) << dbArg;
   EXPECT_THROW(OpenResultStore("sqlite:/nonexistent-dir/x.db", 1), StoreError);
