@@ -1,13 +1,15 @@
 // What the installed TwinVQ decoder does with our bits, as the title-music encoder's
 // probe measures it: delay, window types, the map of a long frame's bits, and how well
-// the model (our transform, changes that add up) agrees with the decoder.
+// the model (our transform, changes that add up, the learned index contributions)
+// agrees with the decoder.
 //   bench_twinvq [channels kbit-per-channel rate-code]   (default 2 48 44)
 #include <cstdio>
 #include <cstdlib>
 #include <map>
 #include <string>
 
-#include "twinvq/vqf_probe.h"
+#include "twinvq/vqf_index_model.h"
+#include <random>
 
 static char ClassOf(const VqfBitEffect& e) {
   if (e.Energy <= 0) return '-';            // no audible effect on this base frame
@@ -65,6 +67,20 @@ int main(int argc, char** argv) {
     std::vector<int> same(groups[3].begin(), groups[3].begin() + 3);
     std::printf("superposition of 3 flips in one group: %.1f dB (bits of one index do not add)\n",
                 SuperpositionAgreementDb(facts, same));
+  }
+  auto indices = FindIndices(facts);
+  std::map<size_t, int> widths;
+  for (auto& i : indices) widths[i.size()]++;
+  std::printf("codebook indices: %zu;", indices.size());
+  for (auto& w : widths) std::printf(" %zu bits x %d", w.first, w.second);
+  std::printf("\n");
+  VqfIndexModel model = LearnIndexModel(facts, indices);
+  std::printf("index model learned from %d probe frames in %.2f s\n", model.ProbeFrames, model.Seconds);
+  std::mt19937 random(11);
+  for (int r = 0; r < 5; r++) {
+    std::vector<int> values;
+    for (auto& bits : model.Indices) values.push_back(int(random() % (1u << bits.size())));
+    std::printf("frame of random indices: model and decoder agree to %.1f dB\n", IndexModelAgreementDb(model, values));
   }
   return 0;
 }

@@ -67,7 +67,10 @@ void Describe(const VqfMdct& t, const std::vector<std::vector<float>>& change, V
   e.AgreementDb = energy <= 0 ? 0 : error <= 0 ? 200 : 10 * std::log10(energy / error);
   e.Coefficients.clear();
   for (size_t i = 0; i < coefficients.size(); i++)
-    if (largest > 0 && std::fabs(coefficients[i]) > 1e-4 * largest) e.Coefficients.push_back(int(i));
+    if (largest > 0 && std::fabs(coefficients[i]) > 1e-4 * largest) {
+      e.Coefficients.push_back(int(i));
+      e.Change.push_back(coefficients[i]);
+    }
 }
 
 // Frames the decoder holds back: a change in frame `at` shows first in output frame
@@ -249,4 +252,68 @@ double SuperpositionAgreementDb(const VqfDecoderFacts& facts, const std::vector<
     }
   if (energy <= 0) return 0;
   return error <= 0 ? 200 : 10 * std::log10(energy / error);
+}
+
+std::vector<uint8_t> ProbeBaseFrame(int bits, int windowType) { return BaseFrame(bits, windowType); }
+
+VqfDecoded DecodeFrameRun(const VqfMode& mode, const std::vector<const std::vector<uint8_t>*>& frames) {
+  return DecodeFrames(mode, frames);
+}
+
+std::vector<std::vector<int>> FindIndices(const VqfDecoderFacts& facts) {
+  std::vector<std::vector<int>> indices;
+  if (facts.LongWindowType < 0 || facts.DelayFrames < 0) return indices;
+  // Neighbouring local bits, each pair to be decoded flipped together.
+  std::vector<size_t> pairs;  // position in facts.Bits of the pair's first bit
+  for (size_t i = 0; i + 1 < facts.Bits.size(); i++)
+    if (IsLocal(facts.Bits[i]) && IsLocal(facts.Bits[i + 1]) && facts.Bits[i + 1].Bit == facts.Bits[i].Bit + 1)
+      pairs.push_back(i);
+  std::vector<bool> together(facts.Bits.size(), false);  // bit i and i + 1 share an index
+  const int n = facts.FrameSamples, spacing = 2, batch = 512, lead = facts.DelayFrames;
+  VqfMdct t = MakeMdct(n);
+  Frame base = BaseFrame(facts.FrameBits, facts.LongWindowType);
+  std::vector<Frame> changed;
+  std::vector<float> coefficients(size_t(facts.Mode.Channels) * n);
+  for (size_t from = 0; from < pairs.size(); from += batch) {
+    size_t to = std::min(pairs.size(), from + batch);
+    int count = lead + int(to - from) * spacing + spacing;
+    std::vector<const Frame*> plain(count, &base), probe = plain;
+    changed.assign(to - from, base);
+    for (size_t p = from; p < to; p++) {
+      Frame& f = changed[p - from];
+      f[facts.Bits[pairs[p]].Bit] ^= 1;
+      f[facts.Bits[pairs[p] + 1].Bit] ^= 1;
+      probe[lead + (p - from) * spacing] = &f;
+    }
+    VqfDecoded reference = DecodeFrames(facts.Mode, plain), d = DecodeFrames(facts.Mode, probe);
+    for (size_t p = from; p < to; p++) {
+      auto change = Change(reference, d, (p - from) * spacing * n, 2 * n);
+      for (size_t c = 0; c < change.size(); c++) ForwardMdct(t, change[c].data(), &coefficients[c * n]);
+      std::vector<float> predicted(coefficients.size(), 0.0f);
+      for (size_t k : {pairs[p], pairs[p] + 1}) {
+        const VqfBitEffect& e = facts.Bits[k];
+        for (size_t j = 0; j < e.Coefficients.size(); j++) predicted[e.Coefficients[j]] += e.Change[j];
+      }
+      double energy = 0, error = 0;
+      for (size_t i = 0; i < coefficients.size(); i++) {
+        energy += double(coefficients[i]) * coefficients[i];
+        error += double(coefficients[i] - predicted[i]) * (coefficients[i] - predicted[i]);
+      }
+      // Changes that add agree to rounding (about 100 dB); a third codeword does not.
+      together[pairs[p]] = error > 1e-6 * energy;
+    }
+  }
+  for (size_t i = 0; i < facts.Bits.size(); i++) {
+    if (!IsLocal(facts.Bits[i])) continue;
+    bool joins = i > 0 && together[i - 1] && !indices.empty();
+    if (!joins) indices.emplace_back();
+    indices.back().push_back(facts.Bits[i].Bit);
+  }
+  // A run of one or two bits is no codebook index of its own: the one in a long frame
+  // (after the gain bits) acts together with the index before the side information, so
+  // its changes do not add. Such runs stay at the base frame's value.
+  std::vector<std::vector<int>> kept;
+  for (auto& run : indices)
+    if (run.size() >= 3) kept.push_back(std::move(run));
+  return kept;
 }

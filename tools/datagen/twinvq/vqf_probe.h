@@ -15,6 +15,7 @@ struct VqfBitEffect {
   bool ReachesNextFrame = false;  // the change goes on past the frame's own output
   double AgreementDb = 0;       // the change against our transform of it
   std::vector<int> Coefficients;  // touched coefficients, channel * N + k
+  std::vector<float> Change;      // the change of each touched coefficient
 };
 
 struct VqfDecoderFacts {
@@ -44,8 +45,13 @@ constexpr int VqfLocalCoefficients = 64;
 bool IsLocal(const VqfBitEffect& e);
 
 // Runs of consecutive local bits that touch mostly the same coefficients: the bits of one
-// codebook index each.
+// codebook vector (its indices share the coefficients).
 std::vector<std::vector<int>> GroupIndexBits(const VqfDecoderFacts& facts);
+
+// The codebook indices among the mapped local bits: runs of consecutive bits whose
+// changes do not add up (flipping two bits of one index selects a third codeword, while
+// changes of different indices add). Each neighbouring pair is decoded flipped together.
+std::vector<std::vector<int>> FindIndices(const VqfDecoderFacts& facts);
 
 // The median agreement over the bits whose change stays in their frame.
 double MedianLocalAgreementDb(const VqfDecoderFacts& facts);
@@ -54,3 +60,9 @@ double MedianLocalAgreementDb(const VqfDecoderFacts& facts);
 // sum of their single changes. Returns how closely the decoder agrees, in dB (signal
 // over the difference between prediction and decode).
 double SuperpositionAgreementDb(const VqfDecoderFacts& facts, const std::vector<int>& bits);
+
+// The probe's frames, one bit a byte: its base frame (pseudo-random bits behind the
+// window type) and a decode of a run of frames.
+std::vector<uint8_t> ProbeBaseFrame(int bits, int windowType);
+struct VqfDecoded;
+VqfDecoded DecodeFrameRun(const VqfMode& mode, const std::vector<const std::vector<uint8_t>*>& frames);
