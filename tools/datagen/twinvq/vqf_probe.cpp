@@ -310,7 +310,7 @@ std::vector<std::vector<int>> FindIndices(const VqfDecoderFacts& facts) {
     indices.back().push_back(facts.Bits[i].Bit);
   }
   // A run of one or two bits is no codebook index of its own: the one in a long frame
-  // (after the gain bits) acts together with the index before the side information, so
+  // (between whole-spectrum bits near its end) acts together with the index before it, so
   // its changes do not add. Such runs stay at the base frame's value.
   std::vector<std::vector<int>> kept;
   for (auto& run : indices)
