@@ -1,0 +1,104 @@
+// The side information of a long frame against the installed decoder: in the coded
+// (sum and difference) channels every side bit either scales the codebook part per
+// coefficient or adds a part of its own, nothing reaches past the next frame, and the
+// scaling measured for a whole set of side bits predicts decodes with other indices.
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <random>
+
+#include "twinvq/vqf_side_info.h"
+
+class VqfSideInfoTest : public ::testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    Facts = new VqfDecoderFacts(ProbeDecoder(VqfMode{2, 48, 44}));
+    ASSERT_GE(Facts->LongWindowType, 0);
+    // The codebook indices end where the first bit that is not local is: map the
+    // frame's last tenth and take the last run of local bits before side information.
+    const int from = Facts->FrameBits - Facts->FrameBits / 10;
+    MapFrameBits(*Facts, from, Facts->FrameBits);
+    for (const VqfBitEffect& e : Facts->Bits)
+      if (!IsLocal(e)) {
+        CodebookEnd = e.Bit;
+        break;
+      }
+    ASSERT_GT(CodebookEnd, from) << "the mapped window must start inside the codebook indices";
+    Bits = new std::vector<VqfSideBit>(ClassifySideBits(*Facts, CodebookEnd, Facts->FrameBits, CodebookEnd));
+  }
+  static void TearDownTestSuite() {
+    delete Facts;
+    delete Bits;
+    Facts = nullptr;
+    Bits = nullptr;
+  }
+  static VqfDecoderFacts* Facts;
+  static std::vector<VqfSideBit>* Bits;
+  static int CodebookEnd;
+};
+VqfDecoderFacts* VqfSideInfoTest::Facts = nullptr;
+std::vector<VqfSideBit>* VqfSideInfoTest::Bits = nullptr;
+int VqfSideInfoTest::CodebookEnd = 0;
+
+TEST_F(VqfSideInfoTest, EverySideBitScalesOrAdds) {
+  ASSERT_EQ(int(Bits->size()), Facts->FrameBits - CodebookEnd);
+  int shaping = 0, additive = 0, predicted = 0, silent = 0;
+  for (const VqfSideBit& b : *Bits) {
+    SCOPED_TRACE(b.Bit);
+    EXPECT_NE(b.Kind, VqfSideKind::Other) << "shaping " << b.ShapingDb << " dB, additive " << b.AdditiveDb << " dB";
+    EXPECT_FALSE(b.ReachesLater) << "the decoder predicts from one frame back only";
+    shaping += b.Kind == VqfSideKind::Shaping;
+    additive += b.Kind == VqfSideKind::Additive;
+    silent += b.Kind == VqfSideKind::Silent;
+    predicted += b.ShapesNextFrame;
+    if (b.Kind == VqfSideKind::Shaping) {
+      EXPECT_LT(b.AdditiveDb, 20) << "a shaping bit's change depends on the indices";
+    }
+  }
+  EXPECT_GT(shaping, 32);
+  EXPECT_GT(additive, 32);
+  EXPECT_GT(predicted, 16);
+  EXPECT_LT(silent, 8) << "a few spare bits at most";
+  // The runs alternate between kinds rather than scattering bit by bit.
+  EXPECT_LT(SideRuns(*Bits).size(), 16u);
+}
+
+TEST_F(VqfSideInfoTest, IndexChangesFallInOneCodedChannel) {
+  // A codebook bit's change is the same on both sides of the stereo image, or opposite:
+  // in the coded channels it touches each coefficient in one channel only.
+  MapFrameBits(*Facts, VqfWindowTypeBits, VqfWindowTypeBits + 14);
+  const int n = Facts->FrameSamples;
+  int checked = 0;
+  for (const VqfBitEffect& e : Facts->Bits) {
+    if (e.Bit >= VqfWindowTypeBits + 14) continue;
+    std::vector<float> x(size_t(2) * n, 0.0f);
+    for (size_t j = 0; j < e.Coefficients.size(); j++) x[e.Coefficients[j]] = e.Change[j];
+    std::vector<float> lr = x;
+    ToCodedChannels(x, 2, n);
+    double largest = 0;
+    for (float v : lr) largest = std::max(largest, double(std::fabs(v)));
+    for (int k = 0; k < n; k++) {
+      double sum = std::fabs(x[k]), difference = std::fabs(x[size_t(n) + k]);
+      EXPECT_LT(std::min(sum, difference), 1e-3 * largest) << "bit " << e.Bit << " coefficient " << k;
+    }
+    checked++;
+  }
+  EXPECT_EQ(checked, 14);
+}
+
+TEST_F(VqfSideInfoTest, ShapingOfWholeSideSettingsPredictsDecodes) {
+  std::mt19937 random(7);
+  std::vector<uint8_t> base = ProbeBaseFrame(Facts->FrameBits, Facts->LongWindowType);
+  for (double share : {0.1, 0.3, 0.5}) {
+    SCOPED_TRACE(share);
+    std::vector<uint8_t> side = base;
+    for (int b = CodebookEnd; b < Facts->FrameBits; b++)
+      if (random() % 1000 < share * 1000) side[b] ^= 1;
+    VqfShaping shaping = MeasureShaping(*Facts, side, CodebookEnd);
+    for (uint32_t seed : {21u, 22u}) EXPECT_GT(ShapingAgreementDb(*Facts, shaping, side, CodebookEnd, seed), 60);
+    // A shaping measured for other side bits does not fit.
+    std::vector<uint8_t> other = side;
+    for (int b = CodebookEnd; b < CodebookEnd + 40; b++) other[b] ^= 1;
+    EXPECT_LT(ShapingAgreementDb(*Facts, shaping, other, CodebookEnd, 21), 20);
+  }
+}

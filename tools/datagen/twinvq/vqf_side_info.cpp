@@ -1,0 +1,211 @@
+#include "twinvq/vqf_side_info.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "twinvq/vqf_decode.h"
+#include "twinvq/vqf_mdct.h"
+
+namespace {
+using Frame = std::vector<uint8_t>;
+using Coefficients = std::vector<float>;
+
+// The coded coefficients of the output frame that starts at sample `at` of a decode.
+Coefficients CodedAt(const VqfMdct& t, const VqfDecoded& d, size_t at) {
+  const int n = t.N, channels = int(d.Samples.size());
+  Coefficients x(size_t(channels) * n, 0.0f);
+  std::vector<float> segment(2 * n);
+  for (int c = 0; c < channels; c++) {
+    for (int i = 0; i < 2 * n; i++) segment[i] = at + i < d.Samples[c].size() ? d.Samples[c][at + i] : 0.0f;
+    ForwardMdct(t, segment.data(), &x[size_t(c) * n]);
+  }
+  ToCodedChannels(x, channels, n);
+  return x;
+}
+
+double Energy(const Coefficients& a) {
+  double e = 0;
+  for (float v : a) e += double(v) * v;
+  return e;
+}
+
+double AgreementDb(double energy, double error) {
+  if (energy <= 0) return 0;
+  return error <= 0 ? 200 : 10 * std::log10(energy / error);
+}
+
+// Random codebook indices behind the base frame's side information.
+Frame OtherIndices(const Frame& base, int codebookEnd, uint32_t seed) {
+  Frame f = base;
+  uint32_t x = seed;
+  for (int b = VqfWindowTypeBits; b < codebookEnd; b++) {
+    x = x * 1664525u + 1013904223u;
+    f[b] = uint8_t(x >> 31);
+  }
+  return f;
+}
+
+// Every bit of [first, last) flipped in its own frame of a run of `frame`, four frames
+// apart so each flip's output and the frame after it stand alone. Returns, for each bit,
+// the coded coefficients of the flipped frame, the frame after and the one after that;
+// and those of the plain run.
+struct FlipDecodes {
+  std::vector<Coefficients> Own, Next, Later;
+  Coefficients Plain, PlainNext, PlainLater;
+};
+
+constexpr int Spacing = 4;
+
+FlipDecodes DecodeFlips(const VqfDecoderFacts& facts, const Frame& frame, int first, int last) {
+  const int n = facts.FrameSamples, lead = facts.DelayFrames, count = lead + (last - first) * Spacing + Spacing;
+  VqfMdct t = MakeMdct(n);
+  std::vector<Frame> flipped(last - first, frame);
+  std::vector<const Frame*> plain(count, &frame), run = plain;
+  for (int b = first; b < last; b++) {
+    flipped[b - first][b] ^= 1;
+    run[lead + (b - first) * Spacing] = &flipped[b - first];
+  }
+  VqfDecoded reference = DecodeFrameRun(facts.Mode, std::vector<const Frame*>(lead + 4, &frame));
+  VqfDecoded d = DecodeFrameRun(facts.Mode, run);
+  FlipDecodes out;
+  out.Plain = CodedAt(t, reference, 0);
+  out.PlainNext = CodedAt(t, reference, size_t(n));
+  out.PlainLater = CodedAt(t, reference, size_t(2 * n));
+  for (int b = first; b < last; b++) {
+    size_t at = size_t(b - first) * Spacing * n;
+    out.Own.push_back(CodedAt(t, d, at));
+    out.Next.push_back(CodedAt(t, d, at + n));
+    out.Later.push_back(CodedAt(t, d, at + 2 * n));
+  }
+  return out;
+}
+}  // namespace
+
+void ToCodedChannels(std::vector<float>& x, int channels, int n) {
+  if (channels != 2) return;
+  for (int k = 0; k < n; k++) {
+    float left = x[k], right = x[size_t(n) + k];
+    x[k] = 0.5f * (left + right);
+    x[size_t(n) + k] = 0.5f * (left - right);
+  }
+}
+
+std::vector<VqfSideBit> ClassifySideBits(const VqfDecoderFacts& facts, int first, int last, int codebookEnd) {
+  std::vector<VqfSideBit> out;
+  if (facts.LongWindowType < 0 || facts.DelayFrames < 0) return out;
+  first = std::max(first, codebookEnd);
+  last = std::min(last, facts.FrameBits);
+  if (first >= last) return out;
+  Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
+  // Three other choices of codebook indices: two to measure each bit's scaling from, the
+  // third to check it and the additive model on.
+  Frame a = OtherIndices(base, codebookEnd, 1), b = OtherIndices(base, codebookEnd, 2),
+        c = OtherIndices(base, codebookEnd, 3);
+  FlipDecodes db = DecodeFlips(facts, base, first, last), da = DecodeFlips(facts, a, first, last),
+              dbb = DecodeFlips(facts, b, first, last), dc = DecodeFlips(facts, c, first, last);
+  const double floor = 1e-12 * std::max(Energy(db.Plain), 1e-30);
+  for (int bit = first; bit < last; bit++) {
+    const int i = bit - first;
+    VqfSideBit s;
+    s.Bit = bit;
+    const size_t size = db.Plain.size();
+    double own = 0, next = 0, later = 0, energyC = 0, additiveError = 0, scalingError = 0;
+    for (size_t k = 0; k < size; k++) {
+      double changeBase = double(db.Own[i][k]) - db.Plain[k], changeC = double(dc.Own[i][k]) - dc.Plain[k];
+      own += changeBase * changeBase;
+      next += std::pow(double(db.Next[i][k]) - db.PlainNext[k], 2);
+      later += std::pow(double(db.Later[i][k]) - db.PlainLater[k], 2);
+      energyC += changeC * changeC;
+      additiveError += (changeC - changeBase) * (changeC - changeBase);
+      // Scaling of the codebook part: flipped(X) = flipped(base) + r * (X - base).
+      double xa = double(da.Plain[k]) - db.Plain[k], xb = double(dbb.Plain[k]) - db.Plain[k];
+      double ya = double(da.Own[i][k]) - db.Own[i][k], yb = double(dbb.Own[i][k]) - db.Own[i][k];
+      double den = xa * xa + xb * xb, r = den > 0 ? (xa * ya + xb * yb) / den : 1;
+      double predicted = db.Own[i][k] + r * (double(dc.Plain[k]) - db.Plain[k]);
+      scalingError += std::pow(double(dc.Own[i][k]) - predicted, 2);
+    }
+    s.ShapesNextFrame = next > floor;
+    s.ReachesLater = later > floor;
+    if (own <= floor && energyC <= floor) {
+      s.Kind = VqfSideKind::Silent;
+    } else {
+      s.AdditiveDb = AgreementDb(energyC, additiveError);
+      s.ShapingDb = AgreementDb(energyC, scalingError);
+      s.Kind = s.AdditiveDb > VqfSideAgreementDb   ? VqfSideKind::Additive
+               : s.ShapingDb > VqfSideAgreementDb ? VqfSideKind::Shaping
+                                                  : VqfSideKind::Other;
+    }
+    out.push_back(s);
+  }
+  return out;
+}
+
+// The coded coefficients of a steady run of `frame`.
+static Coefficients SteadyCoded(const VqfDecoderFacts& facts, const VqfMdct& t, const Frame& frame) {
+  VqfDecoded d = DecodeFrameRun(facts.Mode, std::vector<const Frame*>(facts.DelayFrames + 3, &frame));
+  return CodedAt(t, d, 0);
+}
+
+// `side`'s side bits behind the codebook bits of `indices`.
+static Frame WithIndices(const Frame& side, const Frame& indices, int codebookEnd) {
+  Frame f = side;
+  std::copy(indices.begin() + VqfWindowTypeBits, indices.begin() + codebookEnd, f.begin() + VqfWindowTypeBits);
+  return f;
+}
+
+VqfShaping MeasureShaping(const VqfDecoderFacts& facts, const std::vector<uint8_t>& side, int codebookEnd) {
+  VqfMdct t = MakeMdct(facts.FrameSamples);
+  Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
+  Frame a = OtherIndices(base, codebookEnd, 11), b = OtherIndices(base, codebookEnd, 12);
+  Coefficients plain = SteadyCoded(facts, t, base), xa = SteadyCoded(facts, t, a), xb = SteadyCoded(facts, t, b);
+  VqfShaping s;
+  s.Offset = SteadyCoded(facts, t, WithIndices(side, base, codebookEnd));
+  Coefficients ya = SteadyCoded(facts, t, WithIndices(side, a, codebookEnd)),
+               yb = SteadyCoded(facts, t, WithIndices(side, b, codebookEnd));
+  s.Scale.assign(plain.size(), 1.0f);
+  for (size_t k = 0; k < plain.size(); k++) {
+    double da = double(xa[k]) - plain[k], db = double(xb[k]) - plain[k];
+    double ea = double(ya[k]) - s.Offset[k], eb = double(yb[k]) - s.Offset[k];
+    double den = da * da + db * db;
+    if (den > 0) s.Scale[k] = float((da * ea + db * eb) / den);
+  }
+  return s;
+}
+
+double ShapingAgreementDb(const VqfDecoderFacts& facts, const VqfShaping& shaping, const std::vector<uint8_t>& side,
+                          int codebookEnd, uint32_t seed) {
+  VqfMdct t = MakeMdct(facts.FrameSamples);
+  Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
+  Frame x = OtherIndices(base, codebookEnd, seed);
+  Coefficients plain = SteadyCoded(facts, t, base), change = SteadyCoded(facts, t, x),
+               actual = SteadyCoded(facts, t, WithIndices(side, x, codebookEnd));
+  double energy = 0, error = 0;
+  for (size_t k = 0; k < actual.size(); k++) {
+    double predicted = shaping.Offset[k] + double(shaping.Scale[k]) * (double(change[k]) - plain[k]);
+    energy += std::pow(double(actual[k]) - shaping.Offset[k], 2);
+    error += (actual[k] - predicted) * (actual[k] - predicted);
+  }
+  return AgreementDb(energy, error);
+}
+
+std::vector<VqfSideRun> SideRuns(const std::vector<VqfSideBit>& bits) {
+  std::vector<VqfSideRun> runs;
+  for (const VqfSideBit& b : bits) {
+    if (!runs.empty() && runs.back().End == b.Bit && runs.back().Kind == b.Kind &&
+        runs.back().ShapesNextFrame == b.ShapesNextFrame) {
+      runs.back().End++;
+      continue;
+    }
+    runs.push_back(VqfSideRun{b.Bit, b.Bit + 1, b.Kind, b.ShapesNextFrame});
+  }
+  return runs;
+}
+
+const char* SideKindName(VqfSideKind kind) {
+  switch (kind) {
+    case VqfSideKind::Silent: return "silent";
+    case VqfSideKind::Shaping: return "shaping";
+    case VqfSideKind::Additive: return "additive";
+    default: return "other";
+  }
+}
