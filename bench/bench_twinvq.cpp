@@ -13,6 +13,7 @@
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_index_model.h"
 #include "twinvq/vqf_mdct.h"
+#include "twinvq/vqf_gain.h"
 #include "twinvq/vqf_side_info.h"
 #include <random>
 #include <chrono>
@@ -363,6 +364,13 @@ int main(int argc, char** argv) {
     std::printf("side setting with %.0f %% of its bits changed: shaping model and decoder agree to %.1f dB\n",
                 share * 100, ShapingAgreementDb(facts, shaping, s, codebookEnd, 3));
   }
+  started = std::chrono::steady_clock::now();
+  std::vector<VqfGainField> gains = MeasureGainFields(facts, side, codebookEnd);
+  std::printf("gain fields measured in %.2f s:\n", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  for (const VqfGainField& g : gains)
+    std::printf("  bits %4d-%4d scale the %s channel from %.1f to %.1f dB, one scale a channel to %.1f dB\n", g.First,
+                g.First + g.Width - 1, g.Channel == 0 ? "sum" : "difference", g.Db.front(), g.Db.back(),
+                g.WorstAgreementDb);
   LibrarySearch(model, codebookEnd, shapingEnd, 128);
   return 0;
 }
