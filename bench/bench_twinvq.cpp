@@ -356,6 +356,12 @@ int main(int argc, char** argv) {
     std::printf("\n");
     if (r.Kind == VqfSideKind::Shaping || r.Kind == VqfSideKind::Silent) shapingEnd = std::max(shapingEnd, r.End);
   }
+  started = std::chrono::steady_clock::now();
+  std::vector<VqfShapingField> fields = SplitShapingFields(facts, side, codebookEnd);
+  std::printf("shaping fields (%.2f s):", std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count());
+  for (const VqfShapingField& f : fields)
+    std::printf(" %d+%d%s%s", f.First, f.Width, f.Channel ? "d" : "s", f.ShapesNextFrame ? "p" : "");
+  std::printf("\n  (s sum, d difference channel, p predicted into the next frame)\n");
   for (double share : {0.1, 0.5}) {
     std::vector<uint8_t> s = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
     for (int b = codebookEnd; b < facts.FrameBits; b++)

@@ -102,3 +102,54 @@ TEST_F(VqfSideInfoTest, ShapingOfWholeSideSettingsPredictsDecodes) {
     EXPECT_LT(ShapingAgreementDb(*Facts, shaping, other, CodebookEnd, 21), 20);
   }
 }
+
+TEST_F(VqfSideInfoTest, ShapingFieldsPartitionTheBitsAndMultiply) {
+  std::vector<VqfShapingField> fields = SplitShapingFields(*Facts, *Bits, CodebookEnd);
+  // Every shaping bit lies in exactly one field, in order.
+  std::vector<int> covered;
+  for (const VqfShapingField& f : fields) {
+    EXPECT_GE(f.Width, 1);
+    EXPECT_LE(f.Width, 12);
+    for (int b = f.First; b < f.First + f.Width; b++) covered.push_back(b);
+  }
+  std::vector<int> shaping;
+  for (const VqfSideBit& b : *Bits)
+    if (b.Kind == VqfSideKind::Shaping) shaping.push_back(b.Bit);
+  EXPECT_EQ(covered, shaping);
+  // Both coded channels have fields predicted into the next frame, of several bits.
+  int wide[2] = {0, 0};
+  for (const VqfShapingField& f : fields)
+    if (f.ShapesNextFrame && f.Width >= 4) wide[f.Channel]++;
+  EXPECT_GE(wide[0], 4);
+  EXPECT_GE(wide[1], 4);
+
+  // A flip in each of two fields scales the codebook part by the product of the two
+  // flips' scales; a field shapes its own coded channel only.
+  const int n = Facts->FrameSamples;
+  std::vector<uint8_t> base = ProbeBaseFrame(Facts->FrameBits, Facts->LongWindowType);
+  auto db = [&](const std::vector<int>& flips) {
+    std::vector<uint8_t> side = base;
+    for (int b : flips) side[b] ^= 1;
+    std::vector<float> scale = MeasureShaping(*Facts, side, CodebookEnd).Scale;
+    std::vector<double> l(scale.size());
+    for (size_t k = 0; k < l.size(); k++) l[k] = 20 * std::log10(std::fabs(scale[k]) + 1e-30);
+    return l;
+  };
+  const std::vector<double> plain = db({});
+  for (auto [i, j] : {std::pair{0, 5}, std::pair{2, 9}, std::pair{6, 13}}) {
+    if (j >= int(fields.size())) continue;
+    const VqfShapingField &fi = fields[i], &fj = fields[j];
+    SCOPED_TRACE(::testing::Message() << fi.First << " and " << fj.First);
+    std::vector<double> a = db({fi.First + fi.Width - 1}), b = db({fj.First}), both = db({fi.First + fi.Width - 1, fj.First});
+    double energy = 0, error = 0, elsewhere = 0;
+    for (size_t k = 0; k < both.size(); k++) {
+      double ca = a[k] - plain[k], cb = b[k] - plain[k], cab = both[k] - plain[k];
+      energy += cab * cab;
+      error += (cab - ca - cb) * (cab - ca - cb);
+      if (int(k) / n != fi.Channel) elsewhere += ca * ca;
+    }
+    EXPECT_GT(energy, 0);
+    EXPECT_GT(10 * std::log10(energy / std::max(error, 1e-30)), 30);
+    EXPECT_LT(elsewhere, 1e-3 * energy) << "the other channel keeps its scale";
+  }
+}

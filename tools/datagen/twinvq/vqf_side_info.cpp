@@ -56,14 +56,15 @@ struct FlipDecodes {
 
 constexpr int Spacing = 4;
 
-FlipDecodes DecodeFlips(const VqfDecoderFacts& facts, const Frame& frame, int first, int last) {
-  const int n = facts.FrameSamples, lead = facts.DelayFrames, count = lead + (last - first) * Spacing + Spacing;
+// Each set of bits flipped together in its own frame of a run of `frame`.
+FlipDecodes DecodeFlipSets(const VqfDecoderFacts& facts, const Frame& frame, const std::vector<std::vector<int>>& sets) {
+  const int n = facts.FrameSamples, lead = facts.DelayFrames, count = lead + int(sets.size()) * Spacing + Spacing;
   VqfMdct t = MakeMdct(n);
-  std::vector<Frame> flipped(last - first, frame);
+  std::vector<Frame> flipped(sets.size(), frame);
   std::vector<const Frame*> plain(count, &frame), run = plain;
-  for (int b = first; b < last; b++) {
-    flipped[b - first][b] ^= 1;
-    run[lead + (b - first) * Spacing] = &flipped[b - first];
+  for (size_t i = 0; i < sets.size(); i++) {
+    for (int b : sets[i]) flipped[i][b] ^= 1;
+    run[lead + i * Spacing] = &flipped[i];
   }
   VqfDecoded reference = DecodeFrameRun(facts.Mode, std::vector<const Frame*>(lead + 4, &frame));
   VqfDecoded d = DecodeFrameRun(facts.Mode, run);
@@ -71,13 +72,19 @@ FlipDecodes DecodeFlips(const VqfDecoderFacts& facts, const Frame& frame, int fi
   out.Plain = CodedAt(t, reference, 0);
   out.PlainNext = CodedAt(t, reference, size_t(n));
   out.PlainLater = CodedAt(t, reference, size_t(2 * n));
-  for (int b = first; b < last; b++) {
-    size_t at = size_t(b - first) * Spacing * n;
+  for (size_t i = 0; i < sets.size(); i++) {
+    size_t at = i * Spacing * n;
     out.Own.push_back(CodedAt(t, d, at));
     out.Next.push_back(CodedAt(t, d, at + n));
     out.Later.push_back(CodedAt(t, d, at + 2 * n));
   }
   return out;
+}
+
+FlipDecodes DecodeFlips(const VqfDecoderFacts& facts, const Frame& frame, int first, int last) {
+  std::vector<std::vector<int>> sets;
+  for (int b = first; b < last; b++) sets.push_back({b});
+  return DecodeFlipSets(facts, frame, sets);
 }
 }  // namespace
 
@@ -186,6 +193,75 @@ double ShapingAgreementDb(const VqfDecoderFacts& facts, const VqfShaping& shapin
     error += (actual[k] - predicted) * (actual[k] - predicted);
   }
   return AgreementDb(energy, error);
+}
+
+std::vector<VqfShapingField> SplitShapingFields(const VqfDecoderFacts& facts, const std::vector<VqfSideBit>& side,
+                                                int codebookEnd) {
+  std::vector<VqfShapingField> fields;
+  std::vector<const VqfSideBit*> shaping;
+  for (const VqfSideBit& b : side)
+    if (b.Kind == VqfSideKind::Shaping) shaping.push_back(&b);
+  if (shaping.empty()) return fields;
+  // Each bit alone, and each bit with the next shaping bit.
+  std::vector<std::vector<int>> sets;
+  for (const VqfSideBit* b : shaping) sets.push_back({b->Bit});
+  for (size_t i = 0; i + 1 < shaping.size(); i++) sets.push_back({shaping[i]->Bit, shaping[i + 1]->Bit});
+  Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
+  Frame a = OtherIndices(base, codebookEnd, 31), b = OtherIndices(base, codebookEnd, 32);
+  FlipDecodes db = DecodeFlipSets(facts, base, sets), da = DecodeFlipSets(facts, a, sets),
+              dbb = DecodeFlipSets(facts, b, sets);
+  // The scale of the codebook part under each set, in dB, against the plain frame's.
+  auto logScale = [&](size_t i) {
+    std::vector<double> l(db.Plain.size(), 0.0);
+    for (size_t k = 0; k < l.size(); k++) {
+      double xa = double(da.Plain[k]) - db.Plain[k], xb = double(dbb.Plain[k]) - db.Plain[k];
+      double ya = double(da.Own[i][k]) - db.Own[i][k], yb = double(dbb.Own[i][k]) - db.Own[i][k];
+      double den = xa * xa + xb * xb;
+      if (den > 0) l[k] = 20 * std::log10(std::fabs((xa * ya + xb * yb) / den) + 1e-30);
+    }
+    return l;
+  };
+  const int n = facts.FrameSamples, channels = facts.Mode.Channels;
+  std::vector<std::vector<double>> single;
+  for (size_t i = 0; i < shaping.size(); i++) single.push_back(logScale(i));
+  auto channelOf = [&](const std::vector<double>& l) {
+    int best = 0;
+    double most = -1;
+    for (int c = 0; c < channels; c++) {
+      double e = 0;
+      for (int k = 0; k < n; k++) e += l[size_t(c) * n + k] * l[size_t(c) * n + k];
+      if (e > most) {
+        most = e;
+        best = c;
+      }
+    }
+    return best;
+  };
+  for (size_t i = 0; i < shaping.size(); i++) {
+    const int channel = channelOf(single[i]);
+    bool joins = false;
+    if (i > 0 && !fields.empty()) {
+      const VqfShapingField& last = fields.back();
+      if (last.First + last.Width == shaping[i]->Bit && last.Channel == channel &&
+          last.ShapesNextFrame == shaping[i]->ShapesNextFrame) {
+        // Bits of one field select a value together; their scales in dB do not add.
+        std::vector<double> both = logScale(shaping.size() + i - 1);
+        double energy = 0, error = 0;
+        for (size_t k = 0; k < both.size(); k++) {
+          double predicted = single[i - 1][k] + single[i][k];
+          energy += both[k] * both[k];
+          error += (both[k] - predicted) * (both[k] - predicted);
+        }
+        joins = energy > 0 && (error <= 0 ? false : 10 * std::log10(energy / error) < VqfFieldSplitDb);
+      }
+    }
+    if (joins) {
+      fields.back().Width++;
+    } else {
+      fields.push_back(VqfShapingField{shaping[i]->Bit, 1, channel, shaping[i]->ShapesNextFrame});
+    }
+  }
+  return fields;
 }
 
 std::vector<VqfSideRun> SideRuns(const std::vector<VqfSideBit>& bits) {

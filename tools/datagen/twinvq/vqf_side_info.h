@@ -49,6 +49,18 @@ VqfShaping MeasureShaping(const VqfDecoderFacts& facts, const std::vector<uint8_
 double ShapingAgreementDb(const VqfDecoderFacts& facts, const VqfShaping& shaping, const std::vector<uint8_t>& side,
                           int codebookEnd, uint32_t seed);
 
+// The shaping bits split into fields: consecutive bits of one coded channel whose scales,
+// in dB, do not add when flipped together (they select one value together), while those
+// of different fields add to within VqfFieldSplitDb.
+struct VqfShapingField {
+  int First = 0, Width = 0;
+  int Channel = 0;               // the coded channel it shapes
+  bool ShapesNextFrame = false;  // predicted into the next frame
+};
+constexpr double VqfFieldSplitDb = 15;
+std::vector<VqfShapingField> SplitShapingFields(const VqfDecoderFacts& facts, const std::vector<VqfSideBit>& side,
+                                                int codebookEnd);
+
 // Consecutive bits of one kind and one reach, as (first bit, last bit + 1).
 struct VqfSideRun {
   int First = 0, End = 0;
