@@ -3,7 +3,8 @@
 // their measured scales (in dB, fields multiply), the gains from the measured gain
 // fields, the additive peak component is switched off (its gains at zero), and the
 // codebook indices are searched on the learned model under the frame's measured shaping.
-// Prints the median log-spectral distance of the round trip for a chord and a sweep.
+// Prints the median log-spectral distance of the round trip for a chord, a sweep and a
+// drum hit, the decoded peak of silence, and the encoding speed.
 //   bench_twinvq_search
 #include <algorithm>
 #include <chrono>
@@ -331,14 +332,21 @@ int main() {
   std::printf("model learned in %.1f s: %zu indices, %zu envelope fields, %zu gain fields, %zu peak bits\n",
               Now() - started, m.Indices.Indices.size(), m.Fields.size(), m.Gains.size(), m.PeakGains.size());
   const int rate = 44100, length = 2 * rate;
-  for (int signal = 0; signal < 2; signal++) {
+  const char* names[] = {"chord C-E-G", "sweep 100 Hz to 4 kHz", "drum hit every 0.5 s", "silence"};
+  for (int signal = 0; signal < 4; signal++) {
     std::vector<std::vector<float>> source(2, std::vector<float>(length));
+    uint32_t noise = 1;
     for (int i = 0; i < length; i++) {
       double s = 0, time = double(i) / rate;
-      if (signal == 0)
+      if (signal == 0) {
         for (double hz : {261.6, 329.6, 392.0}) s += 0.1 * std::sin(2 * M_PI * hz * time);
-      else
+      } else if (signal == 1) {
         s = 0.2 * std::sin(2 * M_PI * (100 * time + (4000.0 - 100) / 4 * time * time));
+      } else if (signal == 2) {
+        double since = std::fmod(time, 0.5);
+        noise = noise * 1664525u + 1013904223u;
+        s = std::exp(-since * 30) * (0.3 * std::sin(2 * M_PI * 60 * since) + 0.1 * (double(noise >> 8) / (1 << 24) - 0.5));
+      }
       source[0][i] = float(s);
       source[1][i] = float(0.8 * s);
     }
@@ -346,10 +354,16 @@ int main() {
     std::string file = Encode(m, source, search);
     double seconds = Now() - begun;
     VqfDecoded d = DecodeVqf(file);
+    double peak = 0;
+    for (const auto& channel : d.Samples)
+      for (float v : channel) peak = std::max(peak, double(std::fabs(v)));
+    if (signal == 3) {
+      std::printf("%s, 2 s: decoded peak %.2g (full scale 1)\n", names[signal], peak);
+      continue;
+    }
     std::printf("%s, 2 s: median log-spectral distance %.1f dB; encoding %.1fx real time (envelope search %.2f s, "
                 "the rest mostly measuring each frame's shaping by decoding)\n",
-                signal == 0 ? "chord C-E-G" : "sweep 100 Hz to 4 kHz", MedianDistance(source, d, m.Facts.FrameSamples),
-                2.0 / seconds, search);
+                names[signal], MedianDistance(source, d, m.Facts.FrameSamples), 2.0 / seconds, search);
   }
   return 0;
 }
