@@ -59,7 +59,7 @@ struct Model {
   int CodebookEnd = 0;
   std::vector<std::pair<int, int>> Fields;  // predicted envelope fields (first, width), at most 6 bits
   std::vector<int> FieldChannel;
-  std::vector<std::vector<std::vector<double>>> Table;  // [field][value][coded coefficient] dB
+  std::vector<std::vector<std::vector<double>>> Table;  // [field][value][channel * Bands + band] mean dB
   std::vector<VqfGainField> Gains;
   std::vector<int> PeakGains;  // additive bits that act on the whole spectrum: zero turns the peaks off
   std::vector<std::vector<int>> At;           // coded coefficients of each index
@@ -70,20 +70,45 @@ struct Model {
   std::vector<float> Plain, PlainA, PlainB;
 };
 
-// The shaping of `side` when it follows `prev`, measured by decoding.
-VqfShaping ShapingAfter(const Model& m, const VqfMdct& t, const Frame& prev, const Frame& side) {
+// The shapings of a whole sequence of side settings, each after the one before it (the
+// first after `first`), from three decodes: the pairs (before, frame) follow each other.
+std::vector<VqfShaping> ShapingsAfter(const Model& m, const VqfMdct& t, const Frame& first,
+                                      const std::vector<Frame>& sides) {
   const Frame base = ProbeBaseFrame(m.Facts.FrameBits, m.Facts.LongWindowType);
-  VqfShaping s;
-  s.Offset = CodedAfter(m.Facts, t, prev, WithIndices(side, base, m.CodebookEnd));
-  auto ya = CodedAfter(m.Facts, t, prev, WithIndices(side, m.A, m.CodebookEnd)),
-       yb = CodedAfter(m.Facts, t, prev, WithIndices(side, m.B, m.CodebookEnd));
-  s.Scale.assign(m.Plain.size(), 1.0f);
-  for (size_t k = 0; k < m.Plain.size(); k++) {
-    double da = double(m.PlainA[k]) - m.Plain[k], db = double(m.PlainB[k]) - m.Plain[k];
-    double ea = double(ya[k]) - s.Offset[k], eb = double(yb[k]) - s.Offset[k], den = da * da + db * db;
-    if (den > 0) s.Scale[k] = float((da * ea + db * eb) / den);
+  const int n = m.Facts.FrameSamples;
+  std::vector<std::vector<std::vector<float>>> coded;
+  for (const Frame* indices : {&base, &m.A, &m.B}) {
+    std::vector<Frame> frames;
+    for (size_t k = 0; k < sides.size(); k++) {
+      frames.push_back(k ? sides[k - 1] : first);
+      frames.push_back(WithIndices(sides[k], *indices, m.CodebookEnd));
+    }
+    std::vector<const Frame*> run(m.Facts.DelayFrames, &first);
+    for (const Frame& f : frames) run.push_back(&f);
+    run.push_back(&first);
+    run.push_back(&first);
+    VqfDecoded d = DecodeFrameRun(m.Facts.Mode, run);
+    coded.emplace_back();
+    for (size_t k = 0; k < sides.size(); k++) {
+      std::vector<float> x(size_t(2) * n);
+      for (int c = 0; c < 2; c++) ForwardMdct(t, &d.Samples[c][(2 * k + 1) * n], &x[size_t(c) * n]);
+      ToCodedChannels(x, 2, n);
+      coded.back().push_back(x);
+    }
   }
-  return s;
+  std::vector<VqfShaping> out(sides.size());
+  for (size_t k = 0; k < sides.size(); k++) {
+    VqfShaping& s = out[k];
+    s.Offset = coded[0][k];
+    s.Scale.assign(m.Plain.size(), 1.0f);
+    for (size_t q = 0; q < m.Plain.size(); q++) {
+      double da = double(m.PlainA[q]) - m.Plain[q], db = double(m.PlainB[q]) - m.Plain[q];
+      double ea = double(coded[1][k][q]) - s.Offset[q], eb = double(coded[2][k][q]) - s.Offset[q];
+      double den = da * da + db * db;
+      if (den > 0) s.Scale[q] = float((da * ea + db * eb) / den);
+    }
+  }
+  return out;
 }
 
 Model Learn() {
@@ -129,14 +154,18 @@ Model Learn() {
     int own = FieldValue(base, first, width);
     for (int v = 0; v < (1 << width); v++) {
       if (v == own) {
-        m.Table.back().push_back(std::vector<double>(plain.size(), 0.0));
+        m.Table.back().push_back(std::vector<double>(size_t(2) * Bands, 0.0));
         continue;
       }
       Frame s = base;
       SetField(s, first, width, v);
-      std::vector<double> l = logScale(s);
-      for (size_t k = 0; k < l.size(); k++) l[k] -= plain[k];
-      m.Table.back().push_back(l);
+      std::vector<double> l = logScale(s), band(size_t(2) * Bands, 0.0);
+      for (int c = 0; c < 2; c++)
+        for (int b = 0; b < Bands; b++) {
+          for (int q = Edges[b]; q < Edges[b + 1]; q++) band[size_t(c) * Bands + b] += l[size_t(c) * n + q] - plain[size_t(c) * n + q];
+          band[size_t(c) * Bands + b] /= Edges[b + 1] - Edges[b];
+        }
+      m.Table.back().push_back(band);
     }
   }
   // The indices' parts in the coded channels.
@@ -198,7 +227,10 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
   std::vector<float> segment(2 * n), target(size_t(2) * n);
   VqfBitWriter w;
   searchSeconds = 0;
-  for (long k = 0; k < length / n + 3; k++) {
+  const long frames = length / n + 3;
+  std::vector<std::vector<float>> targets;
+  std::vector<Frame> sides;
+  for (long k = 0; k < frames; k++) {
     for (int c = 0; c < 2; c++) {
       for (int i = 0; i < 2 * n; i++) {
         long s = (k - f.DelayFrames) * n + i;
@@ -228,20 +260,14 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
         weight[b] = want[b] > loudest - 20 ? 5 : 1;
         weights += weight[b];
       }
-      auto cost = [&](const std::vector<double>& env, double& gain) {
-        std::vector<double> level(Bands);
+      auto cost = [&](const std::vector<double>& level, double& gain) {
         double offset = 0, sum = 0;
-        for (int b = 0; b < Bands; b++) {
-          double s = 0;
-          for (int q = Edges[b]; q < Edges[b + 1]; q++) s += env[q];
-          level[b] = s / (Edges[b + 1] - Edges[b]);
-          offset += weight[b] * (want[b] - level[b]);
-        }
+        for (int b = 0; b < Bands; b++) offset += weight[b] * (want[b] - level[b]);
         gain = offset / weights;
         for (int b = 0; b < Bands; b++) sum += weight[b] * std::pow(level[b] + gain - want[b], 2);
         return sum;
       };
-      std::vector<double> env(n, 0.0), trial(n);
+      std::vector<double> env(Bands, 0.0), trial(Bands);
       std::vector<int> value(m.Fields.size());
       for (size_t i = 0; i < m.Fields.size(); i++) value[i] = FieldValue(base, m.Fields[i].first, m.Fields[i].second);
       for (int pass = 0; pass < 3; pass++)
@@ -251,14 +277,15 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
           double best = 1e300;
           int chosen = value[i];
           for (int v = 0; v < int(table.size()); v++) {
-            for (int q = 0; q < n; q++) trial[q] = env[q] - table[value[i]][size_t(c) * n + q] + table[v][size_t(c) * n + q];
+            for (int q = 0; q < Bands; q++)
+              trial[q] = env[q] - table[value[i]][size_t(c) * Bands + q] + table[v][size_t(c) * Bands + q];
             double gain, e = cost(trial, gain);
             if (e < best) {
               best = e;
               chosen = v;
             }
           }
-          for (int q = 0; q < n; q++) env[q] += table[chosen][size_t(c) * n + q] - table[value[i]][size_t(c) * n + q];
+          for (int q = 0; q < Bands; q++) env[q] += table[chosen][size_t(c) * Bands + q] - table[value[i]][size_t(c) * Bands + q];
           value[i] = chosen;
         }
       for (size_t i = 0; i < m.Fields.size(); i++)
@@ -269,7 +296,15 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
         if (g.Channel == c) SetField(side, g.First, g.Width, NearestGain(g, g.Db[FieldValue(base, g.First, g.Width)] + gain));
     }
     searchSeconds += Now() - started;
-    VqfShaping s = ShapingAfter(m, t, prev, side);
+    targets.push_back(target);
+    sides.push_back(side);
+  }
+  // A frame's shaping depends on its own side bits and the frame before's only.
+  std::vector<VqfShaping> shapings = ShapingsAfter(m, t, prev, sides);
+  for (long k = 0; k < frames; k++) {
+    const VqfShaping& s = shapings[k];
+    const std::vector<float>& target = targets[k];
+    const Frame& side = sides[k];
     std::vector<float> residual(target.size());
     for (size_t q = 0; q < target.size(); q++) residual[q] = target[q] - s.Offset[q];
     std::vector<int> values = m.Own;
@@ -294,7 +329,6 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
     Frame frame = IndexFrame(m.Indices, values);
     std::copy(side.begin() + m.CodebookEnd, side.end(), frame.begin() + m.CodebookEnd);
     for (uint8_t b : frame) PutBits(w, b, 1);
-    prev = frame;
   }
   return BuildVqfFile(f.Mode, "", w);
 }
@@ -362,7 +396,7 @@ int main() {
       continue;
     }
     std::printf("%s, 2 s: median log-spectral distance %.1f dB; encoding %.1fx real time (envelope search %.2f s, "
-                "the rest mostly measuring each frame's shaping by decoding)\n",
+                "the rest measuring the frames' shapings and searching indices)\n",
                 names[signal], MedianDistance(source, d, m.Facts.FrameSamples), 2.0 / seconds, search);
   }
   return 0;
