@@ -257,7 +257,7 @@ std::string Encode(const Model& m, const std::vector<std::vector<float>>& source
       }
       for (int b = 0; b < Bands; b++) {
         want[b] = std::max(want[b], loudest - 50);
-        weight[b] = want[b] > loudest - 20 ? 5 : 1;
+        weight[b] = want[b] > loudest - 30 ? 3 : 1;
         weights += weight[b];
       }
       auto cost = [&](const std::vector<double>& level, double& gain) {
