@@ -103,6 +103,35 @@ TEST_F(VqfSideInfoTest, ShapingOfWholeSideSettingsPredictsDecodes) {
   }
 }
 
+TEST_F(VqfSideInfoTest, ShapingsMeasuredTogetherEqualThoseMeasuredAlone) {
+  // Settings far apart, one after the other: any state carried from one run into the
+  // next would show as a difference.
+  std::mt19937 random(9);
+  std::vector<uint8_t> base = ProbeBaseFrame(Facts->FrameBits, Facts->LongWindowType);
+  std::vector<std::vector<uint8_t>> sides = {base};
+  for (double share : {0.5, 0.1, 0.5, 0.3}) {
+    std::vector<uint8_t> side = base;
+    for (int b = CodebookEnd; b < Facts->FrameBits; b++)
+      if (random() % 1000 < share * 1000) side[b] ^= 1;
+    sides.push_back(side);
+  }
+  std::vector<VqfShaping> together = MeasureShapings(*Facts, sides, CodebookEnd);
+  ASSERT_EQ(together.size(), sides.size());
+  for (size_t i = 0; i < sides.size(); i++) {
+    SCOPED_TRACE(i);
+    VqfShaping alone = MeasureShaping(*Facts, sides[i], CodebookEnd);
+    ASSERT_EQ(together[i].Scale.size(), alone.Scale.size());
+    double energy = 0, error = 0;
+    for (size_t k = 0; k < alone.Scale.size(); k++) {
+      energy += double(alone.Offset[k]) * alone.Offset[k] + double(alone.Scale[k]) * alone.Scale[k];
+      error += std::pow(double(together[i].Offset[k]) - alone.Offset[k], 2) +
+               std::pow(double(together[i].Scale[k]) - alone.Scale[k], 2);
+    }
+    EXPECT_LE(error, 1e-8 * energy);
+  }
+  EXPECT_TRUE(MeasureShapings(*Facts, {}, CodebookEnd).empty());
+}
+
 TEST_F(VqfSideInfoTest, ShapingFieldsPartitionTheBitsAndMultiply) {
   std::vector<VqfShapingField> fields = SplitShapingFields(*Facts, *Bits, CodebookEnd);
   // Every shaping bit lies in exactly one field, in order.

@@ -119,13 +119,23 @@ VqfEncoderModel LearnVqfEncoder() {
       m.FieldChannel.push_back(x.Channel);
     }
   }
-  auto logScale = [&](const Frame& s) {
-    VqfShaping sh = MeasureShaping(f, s, m.CodebookEnd);
-    std::vector<double> l(sh.Scale.size());
-    for (size_t k = 0; k < l.size(); k++) l[k] = 20 * std::log10(std::fabs(sh.Scale[k]) + 1e-12);
+  // Every value of every field against the base setting, measured in one batch.
+  std::vector<Frame> settings = {base};
+  for (auto [first, width] : m.Fields)
+    for (int v = 0; v < (1 << width); v++) {
+      if (v == FieldValue(base, first, width)) continue;
+      settings.push_back(base);
+      SetField(settings.back(), first, width, v);
+    }
+  std::vector<VqfShaping> shapings = MeasureShapings(f, settings, m.CodebookEnd);
+  auto logScale = [&](size_t i) {
+    const std::vector<float>& scale = shapings[i].Scale;
+    std::vector<double> l(scale.size());
+    for (size_t k = 0; k < l.size(); k++) l[k] = 20 * std::log10(std::fabs(scale[k]) + 1e-12);
     return l;
   };
-  std::vector<double> plain = logScale(base);
+  std::vector<double> plain = logScale(0);
+  size_t next = 1;
   for (auto [first, width] : m.Fields) {
     m.Table.emplace_back();
     int own = FieldValue(base, first, width);
@@ -134,9 +144,7 @@ VqfEncoderModel LearnVqfEncoder() {
         m.Table.back().push_back(std::vector<double>(size_t(2) * Bands, 0.0));
         continue;
       }
-      Frame s = base;
-      SetField(s, first, width, v);
-      std::vector<double> l = logScale(s), band(size_t(2) * Bands, 0.0);
+      std::vector<double> l = logScale(next++), band(size_t(2) * Bands, 0.0);
       for (int c = 0; c < 2; c++)
         for (int b = 0; b < Bands; b++) {
           for (int q = Edges[b]; q < Edges[b + 1]; q++) band[size_t(c) * Bands + b] += l[size_t(c) * n + q] - plain[size_t(c) * n + q];

@@ -160,6 +160,48 @@ static Frame WithIndices(const Frame& side, const Frame& indices, int codebookEn
   return f;
 }
 
+// The coded coefficients of steady runs of each of `frames`, from one decode: each frame
+// repeated as often as a steady run of it, one run after the other.
+static std::vector<Coefficients> SteadyCodedMany(const VqfDecoderFacts& facts, const VqfMdct& t,
+                                                 const std::vector<Frame>& frames) {
+  const size_t run = size_t(facts.DelayFrames) + 3;
+  std::vector<const Frame*> all;
+  for (const Frame& f : frames) all.insert(all.end(), run, &f);
+  std::vector<Coefficients> out;
+  if (frames.empty()) return out;
+  VqfDecoded d = DecodeFrameRun(facts.Mode, all);
+  for (size_t k = 0; k < frames.size(); k++) out.push_back(CodedAt(t, d, k * run * t.N));
+  return out;
+}
+
+std::vector<VqfShaping> MeasureShapings(const VqfDecoderFacts& facts, const std::vector<std::vector<uint8_t>>& sides,
+                                        int codebookEnd) {
+  VqfMdct t = MakeMdct(facts.FrameSamples);
+  Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);
+  Frame a = OtherIndices(base, codebookEnd, 11), b = OtherIndices(base, codebookEnd, 12);
+  std::vector<Coefficients> plain = SteadyCodedMany(facts, t, {base, a, b});
+  std::vector<Coefficients> y[3];
+  int which = 0;
+  for (const Frame* indices : {&base, &a, &b}) {
+    std::vector<Frame> frames;
+    for (const Frame& side : sides) frames.push_back(WithIndices(side, *indices, codebookEnd));
+    y[which++] = SteadyCodedMany(facts, t, frames);
+  }
+  std::vector<VqfShaping> out(sides.size());
+  for (size_t i = 0; i < sides.size(); i++) {
+    VqfShaping& s = out[i];
+    s.Offset = y[0][i];
+    s.Scale.assign(plain[0].size(), 1.0f);
+    for (size_t k = 0; k < plain[0].size(); k++) {
+      double da = double(plain[1][k]) - plain[0][k], db = double(plain[2][k]) - plain[0][k];
+      double ea = double(y[1][i][k]) - s.Offset[k], eb = double(y[2][i][k]) - s.Offset[k];
+      double den = da * da + db * db;
+      if (den > 0) s.Scale[k] = float((da * ea + db * eb) / den);
+    }
+  }
+  return out;
+}
+
 VqfShaping MeasureShaping(const VqfDecoderFacts& facts, const std::vector<uint8_t>& side, int codebookEnd) {
   VqfMdct t = MakeMdct(facts.FrameSamples);
   Frame base = ProbeBaseFrame(facts.FrameBits, facts.LongWindowType);

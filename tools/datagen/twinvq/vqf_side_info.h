@@ -44,6 +44,10 @@ struct VqfShaping {
   std::vector<float> Offset, Scale;
 };
 VqfShaping MeasureShaping(const VqfDecoderFacts& facts, const std::vector<uint8_t>& side, int codebookEnd);
+// The shapings of many side settings at once, from a few long decodes: each setting's
+// steady run follows the one before it.
+std::vector<VqfShaping> MeasureShapings(const VqfDecoderFacts& facts, const std::vector<std::vector<uint8_t>>& sides,
+                                        int codebookEnd);
 // How closely a decode of `side` with random indices (from `seed`) agrees with the
 // shaping's prediction, in dB.
 double ShapingAgreementDb(const VqfDecoderFacts& facts, const VqfShaping& shaping, const std::vector<uint8_t>& side,
