@@ -24,6 +24,25 @@ TEST(VqfBits, FieldsArePackedHighestBitFirstWithoutGaps) {
   EXPECT_EQ(uint8_t(w.Bytes[1]), 0xC7);  // 11 000 111
 }
 
+TEST(VqfBits, BitArraysPackLikeSingleBitsAtAnyOffset) {
+  // Arrays of one bit a byte, of lengths that end inside and on byte edges, after fields
+  // that leave the writer at every offset within a byte.
+  const std::vector<uint8_t> bits = {1, 0, 1, 1, 0, 0, 1, 0, 1, 1, 1, 0, 1};
+  for (int lead = 0; lead < 8; lead++)
+    for (size_t count : {size_t(0), size_t(1), size_t(8), bits.size()}) {
+      SCOPED_TRACE(::testing::Message() << lead << " bits before, " << count << " bits");
+      VqfBitWriter array, single;
+      PutBits(array, 0x55, lead);
+      PutBits(single, 0x55, lead);
+      PutBitArray(array, bits.data(), count);
+      for (size_t i = 0; i < count; i++) PutBits(single, bits[i], 1);
+      PutBits(array, 0x3, 2);
+      PutBits(single, 0x3, 2);
+      EXPECT_EQ(array.BitCount, single.BitCount);
+      EXPECT_EQ(array.Bytes, single.Bytes);
+    }
+}
+
 TEST(VqfBits, ReadBackAtAnyOffsetAndWidth) {
   struct Field {
     uint32_t Value;

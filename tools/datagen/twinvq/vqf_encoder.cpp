@@ -311,7 +311,7 @@ std::string EncodeVqf(const VqfEncoderModel& m, const std::vector<std::vector<fl
       }
     Frame frame = IndexFrame(m.Indices, values);
     std::copy(side.begin() + m.CodebookEnd, side.end(), frame.begin() + m.CodebookEnd);
-    for (uint8_t b : frame) PutBits(w, b, 1);
+    PutBitArray(w, frame.data(), frame.size());
   }
   return BuildVqfFile(f.Mode, title, w);
 }

@@ -4,6 +4,11 @@
 
 using Complex = std::complex<double>;
 
+// Plain complex product; the library's also checks for infinities, which costs here.
+static inline Complex Times(const Complex& a, const Complex& b) {
+  return Complex(a.real() * b.real() - a.imag() * b.imag(), a.real() * b.imag() + a.imag() * b.real());
+}
+
 // In-place radix-2 FFT of t.Twiddle.size() points; inverse without the 1/n factor.
 static void Fft(const VqfMdct& t, std::vector<Complex>& a, bool inverse) {
   size_t n = a.size();
@@ -19,7 +24,7 @@ static void Fft(const VqfMdct& t, std::vector<Complex>& a, bool inverse) {
       for (size_t k = 0; k < len / 2; k++) {
         Complex w = t.Twiddle[k * step];
         if (inverse) w = std::conj(w);
-        Complex u = a[i + k], v = a[i + k + len / 2] * w;
+        Complex u = a[i + k], v = Times(a[i + k + len / 2], w);
         a[i + k] = u + v;
         a[i + k + len / 2] = u - v;
       }
@@ -35,6 +40,11 @@ VqfMdct MakeMdct(int coefficients) {
   for (int i = 0; i < 2 * n; i++) t.Window[i] = float(std::sin(M_PI * (i + 0.5) / (2 * n)));
   t.Twiddle.resize(2 * n);
   for (int i = 0; i < 2 * n; i++) t.Twiddle[i] = std::polar(1.0, -2 * M_PI * i / (2 * n));
+  double n0 = 0.5 + n / 2.0;
+  t.Turn.resize(2 * n);
+  for (int i = 0; i < 2 * n; i++) t.Turn[i] = std::polar(1.0, -M_PI * i / (2 * n));
+  t.Phase.resize(n);
+  for (int k = 0; k < n; k++) t.Phase[k] = std::polar(1.0, -M_PI * n0 * (k + 0.5) / n);
   return t;
 }
 
@@ -42,22 +52,19 @@ VqfMdct MakeMdct(int coefficients) {
 // part of a phase times the 2N-point FFT of the windowed input turned by -pi i/(2N).
 void ForwardMdct(const VqfMdct& t, const float* samples, float* coefficients) {
   int n = t.N;
-  double n0 = 0.5 + n / 2.0;
   std::vector<Complex> a(2 * n);
-  for (int i = 0; i < 2 * n; i++)
-    a[i] = double(samples[i]) * t.Window[i] * std::polar(1.0, -M_PI * i / (2 * n));
+  for (int i = 0; i < 2 * n; i++) a[i] = double(samples[i]) * t.Window[i] * t.Turn[i];
   Fft(t, a, false);
   for (int k = 0; k < n; k++)
-    coefficients[k] = float((std::polar(1.0, -M_PI * n0 * (k + 0.5) / n) * a[k]).real());
+    coefficients[k] = float(t.Phase[k].real() * a[k].real() - t.Phase[k].imag() * a[k].imag());
 }
 
 // y[i] = (2/N) w[i] sum X[k] cos(pi/N (i + n0)(k + 1/2)), by one inverse FFT of 2N points.
 void InverseMdct(const VqfMdct& t, const float* coefficients, float* samples) {
   int n = t.N;
-  double n0 = 0.5 + n / 2.0;
   std::vector<Complex> a(2 * n, Complex(0, 0));
-  for (int k = 0; k < n; k++) a[k] = double(coefficients[k]) * std::polar(1.0, M_PI * n0 * (k + 0.5) / n);
+  for (int k = 0; k < n; k++) a[k] = double(coefficients[k]) * std::conj(t.Phase[k]);
   Fft(t, a, true);
   for (int i = 0; i < 2 * n; i++)
-    samples[i] = float((a[i] * std::polar(1.0, M_PI * i / (2 * n))).real() * t.Window[i] * 2.0 / n);
+    samples[i] = float((a[i].real() * t.Turn[i].real() + a[i].imag() * t.Turn[i].imag()) * t.Window[i] * 2.0 / n);
 }

@@ -9,6 +9,8 @@ struct VqfMdct {
   int N = 0;                                  // coefficients per frame (a power of two)
   std::vector<float> Window;                  // 2N
   std::vector<std::complex<double>> Twiddle;  // 2N roots of unity for the FFT
+  std::vector<std::complex<double>> Turn;     // 2N: the forward input's turn, -pi i/(2N)
+  std::vector<std::complex<double>> Phase;    // N: the forward output's phase, -pi n0 (k + 1/2)/N
 };
 
 VqfMdct MakeMdct(int coefficients);

@@ -29,7 +29,7 @@ Frame BaseFrame(int bits, int windowType) {
 VqfDecoded DecodeFrames(const VqfMode& mode, const std::vector<const Frame*>& frames) {
   VqfBitWriter w;
   for (const Frame* f : frames)
-    for (uint8_t b : *f) PutBits(w, b, 1);
+    PutBitArray(w, f->data(), f->size());
   return DecodeVqf(BuildVqfFile(mode, "", w));
 }
 
