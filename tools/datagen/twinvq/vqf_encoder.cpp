@@ -284,6 +284,15 @@ std::string EncodeVqf(const VqfEncoderModel& m, const std::vector<std::vector<fl
   }
   // A frame's shaping depends on its own side bits and the frame before's only.
   std::vector<VqfShaping> shapings = ShapingsAfter(m, t, prev, sides);
+  // Each index's choices as changes from its own value, coefficient by coefficient: the
+  // row of a coefficient holds every choice, so all choices are weighed in one sweep.
+  std::vector<std::vector<float>> change(m.At.size());
+  for (size_t i = 0; i < m.At.size(); i++) {
+    const auto& parts = m.Part[i];
+    for (size_t j = 0; j < m.At[i].size(); j++)
+      for (const auto& part : parts) change[i].push_back(part[j] - parts[m.Own[i]][j]);
+  }
+  std::vector<float> r, scale, error;
   for (long k = 0; k < frames; k++) {
     const VqfShaping& s = shapings[k];
     const std::vector<float>& target = targets[k];
@@ -294,20 +303,26 @@ std::string EncodeVqf(const VqfEncoderModel& m, const std::vector<std::vector<fl
     for (int pass = 0; pass < 2; pass++)
       for (size_t i = 0; i < m.At.size(); i++) {
         const auto& at = m.At[i];
-        const auto& parts = m.Part[i];
-        auto part = [&](int v, size_t j) { return s.Scale[at[j]] * (parts[v][j] - parts[m.Own[i]][j]); };
-        std::vector<float> r(at.size());
-        for (size_t j = 0; j < at.size(); j++) r[j] = residual[at[j]] + part(values[i], j);
-        double best = 1e300;
-        for (int v = 0; v < int(parts.size()); v++) {
-          double e = 0;
-          for (size_t j = 0; j < at.size(); j++) e += std::pow(r[j] - part(v, j), 2);
-          if (e < best) {
-            best = e;
-            values[i] = v;
+        const size_t size = at.size(), choices = m.Part[i].size();
+        const float* rows = change[i].data();
+        r.resize(size);
+        scale.resize(size);
+        for (size_t j = 0; j < size; j++) {
+          scale[j] = s.Scale[at[j]];
+          r[j] = residual[at[j]] + scale[j] * rows[j * choices + values[i]];
+        }
+        error.assign(choices, 0.0f);
+        float* e = error.data();
+        for (size_t j = 0; j < size; j++) {
+          const float* row = rows + j * choices;
+          const float rj = r[j], sj = scale[j];
+          for (size_t v = 0; v < choices; v++) {
+            float d = rj - sj * row[v];
+            e[v] += d * d;
           }
         }
-        for (size_t j = 0; j < at.size(); j++) residual[at[j]] = r[j] - part(values[i], j);
+        values[i] = int(std::min_element(error.begin(), error.end()) - error.begin());
+        for (size_t j = 0; j < size; j++) residual[at[j]] = r[j] - scale[j] * rows[j * choices + values[i]];
       }
     Frame frame = IndexFrame(m.Indices, values);
     std::copy(side.begin() + m.CodebookEnd, side.end(), frame.begin() + m.CodebookEnd);
