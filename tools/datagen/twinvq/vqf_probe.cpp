@@ -156,6 +156,8 @@ void MapFrameBits(VqfDecoderFacts& facts, int first, int last) {
   Frame base = BaseFrame(bits, facts.LongWindowType);
   const int spacing = 4, batch = 256, lead = facts.DelayFrames;
   std::vector<Frame> changed;
+  VqfDecoded reference;  // the plain run of the last batch's length: full batches share it
+  int referenceCount = -1;
   for (int from = first; from < last; from += batch) {
     int to = std::min(last, from + batch);
     int count = lead + (to - from) * spacing + spacing;
@@ -165,7 +167,11 @@ void MapFrameBits(VqfDecoderFacts& facts, int first, int last) {
       changed[b - from][b] ^= 1;
       probe[lead + (b - from) * spacing] = &changed[b - from];
     }
-    VqfDecoded reference = DecodeFrames(mode, plain), d = DecodeFrames(mode, probe);
+    if (count != referenceCount) {
+      reference = DecodeFrames(mode, plain);
+      referenceCount = count;
+    }
+    VqfDecoded d = DecodeFrames(mode, probe);
     for (int b = from; b < to; b++) {
       size_t at = size_t(b - from) * spacing * n;
       VqfBitEffect e;
@@ -274,6 +280,8 @@ std::vector<std::vector<int>> FindIndices(const VqfDecoderFacts& facts) {
   Frame base = BaseFrame(facts.FrameBits, facts.LongWindowType);
   std::vector<Frame> changed;
   std::vector<float> coefficients(size_t(facts.Mode.Channels) * n);
+  VqfDecoded reference;  // the plain run of the last batch's length: full batches share it
+  int referenceCount = -1;
   for (size_t from = 0; from < pairs.size(); from += batch) {
     size_t to = std::min(pairs.size(), from + batch);
     int count = lead + int(to - from) * spacing + spacing;
@@ -285,7 +293,11 @@ std::vector<std::vector<int>> FindIndices(const VqfDecoderFacts& facts) {
       f[facts.Bits[pairs[p] + 1].Bit] ^= 1;
       probe[lead + (p - from) * spacing] = &f;
     }
-    VqfDecoded reference = DecodeFrames(facts.Mode, plain), d = DecodeFrames(facts.Mode, probe);
+    if (count != referenceCount) {
+      reference = DecodeFrames(facts.Mode, plain);
+      referenceCount = count;
+    }
+    VqfDecoded d = DecodeFrames(facts.Mode, probe);
     for (size_t p = from; p < to; p++) {
       auto change = Change(reference, d, (p - from) * spacing * n, 2 * n);
       for (size_t c = 0; c < change.size(); c++) ForwardMdct(t, change[c].data(), &coefficients[c * n]);
