@@ -156,6 +156,11 @@ TEST(CheckBroken, WhatTheGameRefusesTheCheckerRefuses) {
       {"model file colour that is a word", "oak.rib",
        [](const std::string& d) { ReplaceLine(d + "/oak.rib", 14, "Color [red 0.3 0.18]"); },
        "line 14: \"red\" is not a number"},
+      // The samples and songs go through the game's sound loading.
+      {"sample cut to its header", "crash.wav",
+       [](const std::string& d) { Truncate(d + "/crash.wav", 30); }, "does not load"},
+      {"song that is no module", "lomira.xm",
+       [](const std::string& d) { WriteBytes(d + "/lomira.xm", "not a song\r\n"); }, "does not load"},
       {"configuration number with a blank", "vontel.cfg",
        [](const std::string& d) {
          WriteBytes(d + "/vontel.cfg", "<#Vontel\r\n2\r\n 100\r\n170\r\n170\r\n0\r\n");
