@@ -65,6 +65,16 @@ TModelData ReadModelFile(const std::string& path) {
   return model;
 }
 
+TModelData ReadModel(const std::string& path, float sx, float sy, float sz) {
+  TModelData model = ReadModelFile(path);
+  if (sx == 0.0f || sy == 0.0f || sz == 0.0f)
+    throw ConvertError("\"" + path + "\": a model cannot be scaled by 0.");
+  // The display list undoes the scale by 1 / scale, which must be a number.
+  if (!std::isfinite(1.0f / sx) || !std::isfinite(1.0f / sy) || !std::isfinite(1.0f / sz))
+    throw ConvertError("\"" + path + "\": a model cannot be scaled by so little.");
+  return model;
+}
+
 uint32_t CompileModel(const TModelData& model, float sx, float sy, float sz) {
   GLuint list = glGenLists(1);
   glNewList(list, GL_COMPILE);

@@ -2,17 +2,10 @@
 
 #include "render/loaders.h"
 #include "render/model_list.h"
-#include "render/model_text.h"
 #include "render/render_state.h"
 #include "shell/errors.h"
 
-// One entry of the model list: its name line, then three scale lines written with a
-// comma as decimal mark.
-struct TModelEntry {
-  std::string Name;
-  float Scale[3];
-};
-
+// Three scale lines written with a comma as decimal mark.
 static void ReadScales(TTextLines& list, TModelEntry& entry) {
   for (float& scale : entry.Scale) {
     std::string line = list.ReadLine();
@@ -25,18 +18,22 @@ static void ReadScales(TTextLines& list, TModelEntry& entry) {
   }
 }
 
+bool TModelListReader::Next(TModelEntry& entry) {
+  entry.Name = list_.ReadLine();
+  entry.NameLine = list_.LineNumber();
+  if (entries_ > 0 && list_.AtEnd()) return false;
+  ReadScales(list_, entry);
+  ++entries_;
+  return true;
+}
+
 void LoadModelList(const std::string& path) {
-  // The first entry is always loaded; a later one only when its name line is not the end
-  // of the file, so one empty line after the last entry is harmless.
-  TTextLines list(path);
+  TModelListReader list(path);
   TModelEntry entry;
-  entry.Name = list.ReadLine();
-  ReadScales(list, entry);
+  list.Next(entry);
   for (int slot = 5; slot < 255; slot += 2) {
     ModelTable[slot] =
         LoadModel("data/" + entry.Name + ".rib", entry.Scale[0], entry.Scale[1], entry.Scale[2]);
-    entry.Name = list.ReadLine();
-    if (list.AtEnd()) break;
-    ReadScales(list, entry);
+    if (!list.Next(entry)) break;
   }
 }

@@ -137,6 +137,30 @@ TEST(CheckBroken, WhatTheGameRefusesTheCheckerRefuses) {
          Truncate(d + "/fluss.jpg", ReadBytes(d + "/fluss.jpg").size() / 2);
        },
        "Premature end of JPEG file"},
+      // The model list and the model files go through the game's model loading.
+      {"model scale of 0", "models.cfg",
+       [](const std::string& d) { ReplaceLine(d + "/models.cfg", 3, "0"); },
+       "line 3: a model cannot be scaled by 0"},
+      {"model scale too small to undo", "models.cfg",
+       [](const std::string& d) { ReplaceLine(d + "/models.cfg", 3, "1e-45"); },
+       "line 3: the scale \"1e-45\" is too small"},
+      {"model scale written with a point", "models.cfg",
+       [](const std::string& d) { ReplaceLine(d + "/models.cfg", 4, "0.5"); },
+       "line 4: \"0.5\" is not a number"},
+      {"model file number beyond a float", "oak.rib",
+       [](const std::string& d) {
+         ReplaceLine(d + "/oak.rib", 15,
+                     "Polygon \"P\" [1e39 0 0 0 0 1 0 1 0] \"N\" [1 0 0 1 0 0 1 0 0]");
+       },
+       "line 15: \"1e39\" is out of range"},
+      {"model file colour that is a word", "oak.rib",
+       [](const std::string& d) { ReplaceLine(d + "/oak.rib", 14, "Color [red 0.3 0.18]"); },
+       "line 14: \"red\" is not a number"},
+      // The samples and songs go through the game's sound loading.
+      {"sample cut to its header", "crash.wav",
+       [](const std::string& d) { Truncate(d + "/crash.wav", 30); }, "does not load"},
+      {"song that is no module", "lomira.xm",
+       [](const std::string& d) { WriteBytes(d + "/lomira.xm", "not a song\r\n"); }, "does not load"},
       {"configuration number with a blank", "vontel.cfg",
        [](const std::string& d) {
          WriteBytes(d + "/vontel.cfg", "<#Vontel\r\n2\r\n 100\r\n170\r\n170\r\n0\r\n");

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "race/boat_physics.h"
+#include "race/probe_cell.h"
 #include "race/race_progress.h"
 #include "race/race_setup.h"
 #include "race/race_simulator.h"
@@ -109,6 +110,40 @@ TEST_F(RaceSimulator, ScriptedRaceDoesNotDependOnTheFrameRate) {
   for (int frames : {3, 10}) {
     options.FramesPerTick = frames;
     ExpectSameRace(one, SimulateRace("straight", options), frames);
+  }
+}
+
+// The earliest finish a level may have: two checkpoints, 0 under the probe at the start
+// and 1 everywhere else in the channel. The boat rests until the keys come alive after the
+// start, so the race time of a finish is always positive (the data checker's refusal of a
+// race time <= 0 guards a case no level file the loader accepts can reach).
+TEST_F(RaceSimulator, NoRaceFinishesBeforeTheStartIsOver) {
+  FillGrids(150, 200);
+  for (int r = 4; r <= 24; r++)
+    for (int c = 2; c < GridSize - 2; c++) SetHeight(r, c, 20), SetCheckpoint(r, c, 1);
+  int start = ProbeOffset(StartBoatX, StartBoatZ, 0);
+  SetCheckpoint(start / GridSize, start % GridSize, 0);
+  WriteLevelFiles("quick", 2);
+
+  struct {
+    const char* name;
+    std::vector<RaceKeyEvent> script;
+    bool finishes;
+  } cases[] = {
+      {"no key: the boat rests on checkpoint 0", {}, false},
+      {"up at the first live tick", {{KeysLiveAfterTick + 1, VK_UP_KEY, true}}, true},
+      {"up pressed during the start: ignored", {{2, VK_UP_KEY, true}}, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    RaceSimOptions options;
+    options.Script = c.script;
+    options.TickLimit = 600;
+    RaceSimResult r = SimulateRace("quick", options);
+    ASSERT_EQ(r.Finished, c.finishes) << "checkpoints passed: " << r.CheckpointTicks.size();
+    if (!r.Finished) continue;
+    EXPECT_GT(r.FinishTick, KeysLiveAfterTick);
+    EXPECT_GT(r.RaceTicks, 0);
   }
 }
 

@@ -1,4 +1,6 @@
-// Checks that every sample and song of the data set loads in the mixer the game uses.
+// Checks that every sample and song of the data set loads through the game's own sound
+// loading, and, beyond what the game asks, that no sample is empty and every song is read
+// as a tracker module.
 #include <SDL.h>
 #include <SDL_mixer.h>
 
@@ -6,6 +8,7 @@
 #include <string>
 #include <sys/stat.h>
 
+#include "audio/soundlib.h"
 #include "audio_data.h"
 
 static const char* const SampleFiles[] = {"thunder.wav",  "click.wav",    "vontelstart.wav", "vontel1.wav",
@@ -16,29 +19,19 @@ static bool Exists(const std::string& path) {
   return stat(path.c_str(), &st) == 0;
 }
 
-// Opens the mixer on the silent dummy driver unless it is already open.
+// Opens the game's sound on the silent dummy driver, as the game opens it.
 static bool OpenCheckMixer(bool& openedHere) {
-  openedHere = false;
-  int frequency, channels;
-  Uint16 format;
-  if (Mix_QuerySpec(&frequency, &format, &channels)) return true;
   const char* previous = SDL_getenv("SDL_AUDIODRIVER");
   std::string saved = previous ? previous : "";
   SDL_setenv("SDL_AUDIODRIVER", "dummy", 1);
-  bool ok = SDL_InitSubSystem(SDL_INIT_AUDIO) == 0;
+  bool ok = FSOUND_Init(44100, 42, 0);
   if (previous) {
     SDL_setenv("SDL_AUDIODRIVER", saved.c_str(), 1);
   } else {
     unsetenv("SDL_AUDIODRIVER");
   }
-  if (!ok) return false;
-  Mix_Init(MIX_INIT_MOD);
-  if (Mix_OpenAudio(44100, AUDIO_S16SYS, 2, 1024) != 0) {
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-    return false;
-  }
-  openedHere = true;
-  return true;
+  openedHere = ok;
+  return ok;
 }
 
 void CheckAudio(const std::string& dataDir, std::vector<std::string>& problems) {
@@ -54,10 +47,12 @@ void CheckAudio(const std::string& dataDir, std::vector<std::string>& problems) 
       problems.push_back("The sound " + path + " is missing.");
       continue;
     }
-    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
-    if (!chunk) {
+    if (!FSOUND_Sample_Load(FSOUND_FREE, path.c_str(), FSOUND_2D, 0)) {
       problems.push_back("The sound " + path + " does not load: " + SDL_GetError() + ".");
-    } else if (chunk->alen == 0) {
+      continue;
+    }
+    Mix_Chunk* chunk = Mix_LoadWAV(path.c_str());
+    if (chunk && chunk->alen == 0) {
       problems.push_back("The sound " + path + " is empty.");
     }
     if (chunk) Mix_FreeChunk(chunk);
@@ -70,17 +65,17 @@ void CheckAudio(const std::string& dataDir, std::vector<std::string>& problems) 
       problems.push_back("The song " + path + " is missing.");
       continue;
     }
-    Mix_Music* music = Mix_LoadMUS(path.c_str());
-    if (!music) {
+    FMUSIC_MODULE* song = FMUSIC_LoadSong(path.c_str());
+    if (!song) {
       problems.push_back("The song " + path + " does not load: " + SDL_GetError() + ".");
-    } else if (Mix_GetMusicType(music) != MUS_MOD) {
+      continue;
+    }
+    FMUSIC_FreeSong(song);
+    Mix_Music* music = Mix_LoadMUS(path.c_str());
+    if (music && Mix_GetMusicType(music) != MUS_MOD) {
       problems.push_back("The song " + path + " is not read as a tracker module.");
     }
     if (music) Mix_FreeMusic(music);
   }
-  if (openedHere) {
-    Mix_CloseAudio();
-    Mix_Quit();
-    SDL_QuitSubSystem(SDL_INIT_AUDIO);
-  }
+  if (openedHere) FSOUND_Close();
 }

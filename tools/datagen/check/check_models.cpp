@@ -7,19 +7,20 @@
 #include "check_data.h"
 #include "levels/level_io.h"
 #include "render/model_file.h"
-#include "render/model_text.h"
+#include "render/model_list.h"
 
 namespace {
 constexpr int MaxListedModels = 125;
 
 float Length(const float v[3]) { return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]); }
 
-// The format as the game reads it, plus what the game does not test: colours from 0 to 1,
-// triangles with an area, unit normals that point out of the face they belong to.
-void CheckModelFile(const std::string& path, std::vector<std::string>& problems) {
+// Read by the game's own model reading at the scales the game draws it with, plus what the
+// game does not test: colours from 0 to 1, triangles with an area, unit normals that point
+// out of the face they belong to.
+void CheckModelFile(const std::string& path, const float scale[3], std::vector<std::string>& problems) {
   TModelData model;
   try {
-    model = ReadModelFile(path);
+    model = ReadModel(path, scale[0], scale[1], scale[2]);
   } catch (const std::exception& e) {
     problems.push_back(std::string("The model file ") + path + " cannot be read: " + e.what());
     return;
@@ -65,49 +66,37 @@ void CheckModelFile(const std::string& path, std::vector<std::string>& problems)
 }  // namespace
 
 void CheckModels(const std::string& dir, std::vector<std::string>& problems) {
-  CheckModelFile(JoinPath(dir, "vontel.rib"), problems);
+  const float unscaled[3] = {1, 1, 1};
+  CheckModelFile(JoinPath(dir, "vontel.rib"), unscaled, problems);
   std::string listPath = JoinPath(dir, "models.cfg");
   if (!std::filesystem::exists(listPath)) {
     problems.push_back("The model list " + listPath + " is missing.");
     return;
   }
   try {
-    TTextLines list(listPath);
+    // The game's own reader of the list: it refuses what the game refuses, with its words.
+    TModelListReader list(listPath);
     std::vector<std::string> checked;
     int entries = 0;
-    // The game's reading rule: the first entry always, a further one only when its name
-    // line is not the end of the file.
-    std::string name = list.ReadLine();
-    for (;;) {
+    TModelEntry entry;
+    while (list.Next(entry)) {
       ++entries;
-      int nameLine = list.LineNumber();
-      for (int axis = 0; axis < 3; ++axis) {
-        std::string text = list.ReadLine();
-        float scale = ReadNumber(text, ',', listPath, list.LineNumber());
-        if (scale == 0)
-          problems.push_back("Line " + std::to_string(list.LineNumber()) + " of the model list " +
-                             listPath + " gives a scale of 0, which the game cannot undo.");
-      }
-      if (name.empty()) {
-        problems.push_back("Line " + std::to_string(nameLine) + " of the model list " + listPath +
+      if (entry.Name.empty()) {
+        problems.push_back("Line " + std::to_string(entry.NameLine) + " of the model list " + listPath +
                            " should name a model but is empty.");
-      } else if (std::find(checked.begin(), checked.end(), name) == checked.end()) {
-        checked.push_back(name);
-        std::string file = JoinPath(dir, name + ".rib");
+      } else if (std::find(checked.begin(), checked.end(), entry.Name) == checked.end()) {
+        checked.push_back(entry.Name);
+        std::string file = JoinPath(dir, entry.Name + ".rib");
         if (!std::filesystem::exists(file))
-          problems.push_back("The model list " + listPath + " names the model " + name + ", but " +
+          problems.push_back("The model list " + listPath + " names the model " + entry.Name + ", but " +
                              file + " is missing.");
         else
-          CheckModelFile(file, problems);
-      }
-      name = list.ReadLine();
-      if (list.AtEnd()) {
-        if (!name.empty())
-          problems.push_back("The model list " + listPath + " ends with the name " + name +
-                             " without its three scales; the game skips it.");
-        break;
+          CheckModelFile(file, entry.Scale, problems);
       }
     }
+    if (!entry.Name.empty())
+      problems.push_back("The model list " + listPath + " ends with the name " + entry.Name +
+                         " without its three scales; the game skips it.");
     if (entries > MaxListedModels)
       problems.push_back("The model list " + listPath + " has " + std::to_string(entries) +
                          " entries; only the first 125 are loaded.");
