@@ -120,12 +120,16 @@ TEST_F(GameWindowTest, BoxIsDrawnInsideTheGameWindowAndTakesAllInput) {
   TScreenUnder under;
   under.Show();
   TBitmap seen;
-  TForm* box = nullptr;
+  bool boxShown = false;
+  int l = 0, t = 0, w = 0, h = 0;  // the box's place, read while it is up
   int passes = 0;
   Application.OnMessagePass = [&] {
     passes++;
     if (passes == 2) {
-      box = ModalForm();
+      if (TForm* box = ModalForm()) {
+        boxShown = true;
+        l = box->Left(), t = box->Top(), w = box->Width(), h = box->Height();
+      }
       SwapGameWindow();
       ReadScreenPixels(seen);
       Application.PostMouseDown(5, 5);  // outside the box: reaches nothing
@@ -141,12 +145,11 @@ TEST_F(GameWindowTest, BoxIsDrawnInsideTheGameWindowAndTakesAllInput) {
   EXPECT_EQ(under.Presses, 0);
   EXPECT_EQ(under.Keys, 0);
   EXPECT_EQ(ModalForm(), nullptr);
-  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(boxShown);
   ASSERT_EQ(seen.Width, 800);
   SavePicture(seen, "message_box_in_game_window");
 
   // The box lies wholly inside the screen, framed, with its title bar and its face.
-  int l = box->Left(), t = box->Top(), w = box->Width(), h = box->Height();
   EXPECT_GT(l, 0);
   EXPECT_LT(l + w, 800);
   EXPECT_EQ(PixelRgb(seen, l - 1, t + h / 2), 0x204080u);
