@@ -135,4 +135,12 @@ TEST(VqfContainer, ModeTheDecoderLacksIsRefusedAndReported) {
   EXPECT_FALSE(RealComplaints(d).empty());
   VqfDecoded garbage = DecodeVqf("TWIN97012000 this is not a header at all");
   EXPECT_FALSE(garbage.Opened);
+  EXPECT_FALSE(garbage.Complaints.empty());
+  // A header chunk that claims more than the file holds never reaches the libraries.
+  std::string file = QuietFile(mode, 4, "x");
+  file[16 + 4] = '\x7f';  // the COMM chunk's length, high byte
+  VqfDecoded overlong = DecodeVqf(file);
+  EXPECT_FALSE(overlong.Opened);
+  ASSERT_FALSE(overlong.Complaints.empty());
+  EXPECT_NE(overlong.Complaints[0].find("do not fit"), std::string::npos);
 }

@@ -76,8 +76,34 @@ void Decode(AVCodecContext* codec, AVPacket* packet, AVFrame* frame, VqfDecoded&
 }
 }  // namespace
 
+// The header's own lengths, checked before the libraries see the file: a length read from
+// a damaged header would have them allocate as much as it claims (hundreds of megabytes
+// from a few bytes of text) and lose it when reading then fails.
+static bool VqfHeaderFits(const std::string& file) {
+  auto bigEndian32 = [&](size_t at) {
+    uint32_t v = 0;
+    for (size_t i = 0; i < 4; i++) v = (v << 8) | uint8_t(file[at + i]);
+    return v;
+  };
+  const size_t start = 16;  // "TWIN", the version, the header's length
+  if (file.size() < start || file.compare(0, 4, "TWIN") != 0) return false;
+  uint64_t headerEnd = start + uint64_t(bigEndian32(12));
+  if (headerEnd > file.size()) return false;
+  for (size_t at = start; at < headerEnd;) {
+    if (at + 8 > headerEnd) return false;
+    uint64_t next = at + 8 + uint64_t(bigEndian32(at + 4));
+    if (next > headerEnd) return false;
+    at = size_t(next);
+  }
+  return true;
+}
+
 VqfDecoded DecodeVqf(const std::string& file) {
   VqfDecoded out;
+  if (!VqfHeaderFits(file)) {
+    out.Complaints.push_back("not a VQF file: its header's lengths do not fit in the file");
+    return out;
+  }
   std::lock_guard<std::mutex> hold(LogLock);
   LogSink = &out.Complaints;
   av_log_set_callback(CollectLog);
