@@ -15,12 +15,7 @@ class VqfGainTest : public ::testing::Test {
     Facts = new VqfDecoderFacts(ProbeDecoder(VqfMode{2, 48, 44}));
     ASSERT_GE(Facts->LongWindowType, 0);
     const int from = Facts->FrameBits - Facts->FrameBits / 10;
-    MapFrameBits(*Facts, from, Facts->FrameBits);
-    for (const VqfBitEffect& e : Facts->Bits)
-      if (!IsLocal(e)) {
-        CodebookEnd = e.Bit;
-        break;
-      }
+    CodebookEnd = FindCodebookEnd(*Facts);
     ASSERT_GT(CodebookEnd, from);
     // The gains sit among the first side bits.
     auto side = ClassifySideBits(*Facts, CodebookEnd, CodebookEnd + 128, CodebookEnd);

@@ -14,15 +14,8 @@ class VqfSideInfoTest : public ::testing::Test {
   static void SetUpTestSuite() {
     Facts = new VqfDecoderFacts(ProbeDecoder(VqfMode{2, 48, 44}));
     ASSERT_GE(Facts->LongWindowType, 0);
-    // The codebook indices end where the first bit that is not local is: map the
-    // frame's last tenth and take the last run of local bits before side information.
     const int from = Facts->FrameBits - Facts->FrameBits / 10;
-    MapFrameBits(*Facts, from, Facts->FrameBits);
-    for (const VqfBitEffect& e : Facts->Bits)
-      if (!IsLocal(e)) {
-        CodebookEnd = e.Bit;
-        break;
-      }
+    CodebookEnd = FindCodebookEnd(*Facts);
     ASSERT_GT(CodebookEnd, from) << "the mapped window must start inside the codebook indices";
     Bits = new std::vector<VqfSideBit>(ClassifySideBits(*Facts, CodebookEnd, Facts->FrameBits, CodebookEnd));
   }

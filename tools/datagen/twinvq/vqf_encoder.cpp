@@ -93,12 +93,7 @@ VqfEncoderModel LearnVqfEncoder() {
   m.Facts = ProbeDecoder(VqfMode{2, 48, 44});
   VqfDecoderFacts& f = m.Facts;
   const int n = f.FrameSamples;
-  MapFrameBits(f, f.FrameBits - f.FrameBits / 10, f.FrameBits);
-  for (const VqfBitEffect& e : f.Bits)
-    if (!IsLocal(e)) {
-      m.CodebookEnd = e.Bit;
-      break;
-    }
+  m.CodebookEnd = FindCodebookEnd(f);
   std::vector<VqfBitEffect> tail = f.Bits;
   f.Bits.clear();
   MapFrameBits(f, VqfWindowTypeBits, m.CodebookEnd);

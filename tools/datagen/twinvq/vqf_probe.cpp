@@ -191,6 +191,13 @@ bool IsLocal(const VqfBitEffect& e) {
   return e.Energy > 0 && !e.ReachesNextFrame && int(e.Coefficients.size()) <= VqfLocalCoefficients;
 }
 
+int FindCodebookEnd(VqfDecoderFacts& facts) {
+  MapFrameBits(facts, facts.FrameBits - facts.FrameBits / 10, facts.FrameBits);
+  for (const VqfBitEffect& e : facts.Bits)
+    if (!IsLocal(e)) return e.Bit;
+  return 0;
+}
+
 // Coefficients two sets share, over those either has.
 static double Overlap(const std::vector<int>& a, const std::vector<int>& b) {
   std::vector<int> both;

@@ -44,6 +44,10 @@ void MapFrameBits(VqfDecoderFacts& facts, int first, int last);
 constexpr int VqfLocalCoefficients = 64;
 bool IsLocal(const VqfBitEffect& e);
 
+// The codebook indices end where the first bit that is not local is: maps the frame's
+// last tenth into facts.Bits and returns that bit, or 0 when every bit there is local.
+int FindCodebookEnd(VqfDecoderFacts& facts);
+
 // Runs of consecutive local bits that touch mostly the same coefficients: the bits of one
 // codebook vector (its indices share the coefficients).
 std::vector<std::vector<int>> GroupIndexBits(const VqfDecoderFacts& facts);
