@@ -76,15 +76,6 @@ static std::string QuietFile(const VqfMode& mode, int frames, const std::string&
   return BuildVqfFile(mode, title, w);
 }
 
-// The one notice libavformat gives for every VQF file: the container has no duration
-// field, so it is worked out from the bit rate. Anything else counts.
-static std::vector<std::string> RealComplaints(const VqfDecoded& d) {
-  std::vector<std::string> real;
-  for (const std::string& c : d.Complaints)
-    if (c.find("Estimating duration from bitrate") == std::string::npos) real.push_back(c);
-  return real;
-}
-
 TEST(VqfContainer, DemuxerReadsTheCommChunkAndTheFrameCount) {
   struct Case {
     VqfMode Mode;
@@ -110,7 +101,7 @@ TEST(VqfContainer, DemuxerReadsTheCommChunkAndTheFrameCount) {
     EXPECT_EQ(d.Packets, c.Frames);
     double frameSeconds = double(VqfFrameSamples(c.Mode)) / VqfSampleRate(c.Mode);
     EXPECT_EQ(std::lround(d.Duration / frameSeconds), c.Frames);
-    EXPECT_TRUE(RealComplaints(d).empty()) << RealComplaints(d).front();
+    EXPECT_TRUE(d.Complaints.empty()) << d.Complaints.front();
     // The decoder holds two frames back and gives the rest, one frame a packet.
     ASSERT_EQ(int(d.Samples.size()), c.Mode.Channels);
     EXPECT_EQ(int(d.Samples[0].size()), (c.Frames - 2) * VqfFrameSamples(c.Mode));
@@ -132,7 +123,7 @@ TEST(VqfContainer, ModeTheDecoderLacksIsRefusedAndReported) {
   VqfMode mode{2, 24, 44};
   VqfDecoded d = DecodeVqf(QuietFile(mode, 4, "x"));
   EXPECT_FALSE(d.Opened);
-  EXPECT_FALSE(RealComplaints(d).empty());
+  EXPECT_FALSE(d.Complaints.empty());
   VqfDecoded garbage = DecodeVqf("TWIN97012000 this is not a header at all");
   EXPECT_FALSE(garbage.Opened);
   EXPECT_FALSE(garbage.Complaints.empty());

@@ -102,9 +102,7 @@ TEST(VqfEncoder, RoundTripThroughTheInstalledDecoder) {
     std::string file = EncodeVqf(model, source, "test");
     VqfDecoded d = DecodeVqf(file);
     ASSERT_TRUE(d.Opened);
-    // The demuxer's one notice for every VQF file (no duration field) aside, nothing.
-    for (const std::string& complaint : d.Complaints)
-      EXPECT_NE(complaint.find("Estimating duration from bitrate"), std::string::npos) << complaint;
+    EXPECT_TRUE(d.Complaints.empty()) << d.Complaints.front();
     ASSERT_EQ(d.Samples.size(), 2u);
     ASSERT_GE(d.Samples[0].size(), size_t(length));
     if (s.Silent) {

@@ -38,15 +38,23 @@ int64_t SeekMemory(void* opaque, int64_t offset, int whence) {
   return to;
 }
 
-// The libraries' log goes through one callback; while a decode runs, warnings and errors
-// are collected for it.
-std::mutex LogLock;
-std::vector<std::string>* LogSink = nullptr;
+// The libraries log through one callback, from the thread that called them: while a
+// decode runs on a thread, its warnings and errors are collected for that decode, so
+// decodes may run on several threads at once. Other messages take the default way.
+thread_local std::vector<std::string>* LogSink = nullptr;
+std::once_flag LogCallbackSet;
 
 void CollectLog(void* avcl, int level, const char* fmt, va_list vl) {
-  if (level > AV_LOG_WARNING || !LogSink) return;
+  if (!LogSink) {
+    av_log_default_callback(avcl, level, fmt, vl);
+    return;
+  }
+  if (level > AV_LOG_WARNING) return;
   char line[512];
   std::vsnprintf(line, sizeof line, fmt, vl);
+  // The container has no duration field, so libavformat works it out from the bit rate
+  // and says so for every VQF file: that notice is not a fault of the file.
+  if (std::strstr(line, "Estimating duration from bitrate")) return;
   LogSink->push_back(line);
 }
 
@@ -104,9 +112,8 @@ VqfDecoded DecodeVqf(const std::string& file) {
     out.Complaints.push_back("not a VQF file: its header's lengths do not fit in the file");
     return out;
   }
-  std::lock_guard<std::mutex> hold(LogLock);
+  std::call_once(LogCallbackSet, [] { av_log_set_callback(CollectLog); });
   LogSink = &out.Complaints;
-  av_log_set_callback(CollectLog);
 
   MemoryInput input{&file};
   const int bufferSize = 4096;
@@ -156,7 +163,6 @@ VqfDecoded DecodeVqf(const std::string& file) {
     av_freep(&io->buffer);
     avio_context_free(&io);
   }
-  av_log_set_callback(av_log_default_callback);
   LogSink = nullptr;
   return out;
 }

@@ -14,7 +14,8 @@ struct VqfDecoded {
   std::vector<int> PacketBytes;  // the size of each packet the demuxer handed over
   std::string Title;         // the "title" metadata, if any
   std::vector<std::vector<float>> Samples;  // per channel
-  std::vector<std::string> Complaints;      // warnings and errors the libraries logged
+  std::vector<std::string> Complaints;      // warnings and errors the libraries logged, less the
+                                            // duration notice that every VQF file gets
 };
 
 VqfDecoded DecodeVqf(const std::string& file);

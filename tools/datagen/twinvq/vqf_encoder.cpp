@@ -6,11 +6,12 @@
 
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_mdct.h"
+#include "twinvq/vqf_parallel.h"
 
 namespace {
 using Frame = std::vector<uint8_t>;
-const int Edges[] = {0, 4, 8, 12, 16, 20, 25, 30, 37, 44, 53, 63, 75, 90, 108, 130, 160, 200, 250, 320, 420, 550, 740, 1000};
-const int Bands = int(std::size(Edges)) - 1;
+const int* const Edges = VqfBandEdges;
+const int Bands = VqfBands;
 
 double Now() { return std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count(); }
 
@@ -196,133 +197,161 @@ VqfEncoderModel LearnVqfEncoder() {
   return m;
 }
 
-// Encodes stereo PCM (floats, full scale 1) into a VQF file.
-std::string EncodeVqf(const VqfEncoderModel& m, const std::vector<std::vector<float>>& source, const std::string& title) {
+namespace {
+// A frame's coded coefficients to aim at, and its side bits: the envelope fields by
+// coordinate descent on their measured scales, then the gains.
+void ChooseSide(const VqfEncoderModel& m, const VqfMdct& t, const std::vector<std::vector<float>>& source,
+                long k, const Frame& quiet, std::vector<float>& target, Frame& side) {
   const VqfDecoderFacts& f = m.Facts;
   const int n = f.FrameSamples;
   const long length = long(source[0].size());
-  VqfMdct t = MakeMdct(n);
-  Frame base = ProbeBaseFrame(f.FrameBits, f.LongWindowType), prev = base;
-  for (int b : m.PeakGains) prev[b] = 0;
-  const Frame quiet = prev;
-  std::vector<float> segment(2 * n), target(size_t(2) * n);
-  VqfBitWriter w;
-  const long frames = length / n + 3;
-  std::vector<std::vector<float>> targets;
-  std::vector<Frame> sides;
-  for (long k = 0; k < frames; k++) {
-    for (int c = 0; c < 2; c++) {
-      for (int i = 0; i < 2 * n; i++) {
-        long s = (k - f.DelayFrames) * n + i;
-        segment[i] = s >= 0 && s < length ? source[c][s] : 0.0f;
-      }
-      ForwardMdct(t, segment.data(), &target[size_t(c) * n]);
+  const Frame base = ProbeBaseFrame(f.FrameBits, f.LongWindowType);
+  std::vector<float> segment(2 * n);
+  target.assign(size_t(2) * n, 0.0f);
+  for (int c = 0; c < 2; c++) {
+    for (int i = 0; i < 2 * n; i++) {
+      long s = (k - f.DelayFrames) * n + i;
+      segment[i] = s >= 0 && s < length ? source[c][s] : 0.0f;
     }
-    ToCodedChannels(target, 2, n);
-    Frame side = quiet;
-    for (int c = 0; c < 2; c++) {
-      // The wanted scale in each band, against the codebook's typical level; bands far
-      // below the loudest count at a floor, the loud ones count more.
-      std::vector<double> want(Bands), weight(Bands);
-      double loudest = -1e9, weights = 0;
-      for (int b = 0; b < Bands; b++) {
-        double e = 1e-20, r = 0;
-        for (int q = Edges[b]; q < Edges[b + 1]; q++) {
-          e += double(target[size_t(c) * n + q]) * target[size_t(c) * n + q];
-          r += m.Spread[size_t(c) * n + q];
-        }
-        want[b] = 10 * std::log10(e / r);
-        loudest = std::max(loudest, want[b]);
-      }
-      for (int b = 0; b < Bands; b++) {
-        want[b] = std::max(want[b], loudest - 50);
-        weight[b] = want[b] > loudest - 30 ? 3 : 1;
-        weights += weight[b];
-      }
-      auto cost = [&](const std::vector<double>& level, double& gain) {
-        double offset = 0, sum = 0;
-        for (int b = 0; b < Bands; b++) offset += weight[b] * (want[b] - level[b]);
-        gain = offset / weights;
-        for (int b = 0; b < Bands; b++) sum += weight[b] * std::pow(level[b] + gain - want[b], 2);
-        return sum;
-      };
-      std::vector<double> env(Bands, 0.0), trial(Bands);
-      std::vector<int> value(m.Fields.size());
-      for (size_t i = 0; i < m.Fields.size(); i++) value[i] = FieldValue(base, m.Fields[i].first, m.Fields[i].second);
-      for (int pass = 0; pass < 3; pass++)
-        for (size_t i = 0; i < m.Fields.size(); i++) {
-          if (m.FieldChannel[i] != c) continue;
-          const auto& table = m.Table[i];
-          double best = 1e300;
-          int chosen = value[i];
-          for (int v = 0; v < int(table.size()); v++) {
-            for (int q = 0; q < Bands; q++)
-              trial[q] = env[q] - table[value[i]][size_t(c) * Bands + q] + table[v][size_t(c) * Bands + q];
-            double gain, e = cost(trial, gain);
-            if (e < best) {
-              best = e;
-              chosen = v;
-            }
-          }
-          for (int q = 0; q < Bands; q++) env[q] += table[chosen][size_t(c) * Bands + q] - table[value[i]][size_t(c) * Bands + q];
-          value[i] = chosen;
-        }
-      for (size_t i = 0; i < m.Fields.size(); i++)
-        if (m.FieldChannel[i] == c) SetField(side, m.Fields[i].first, m.Fields[i].second, value[i]);
-      double gain;
-      cost(env, gain);
-      for (const VqfGainField& g : m.Gains)
-        if (g.Channel == c) SetField(side, g.First, g.Width, NearestGain(g, g.Db[FieldValue(base, g.First, g.Width)] + gain));
-    }
-    targets.push_back(target);
-    sides.push_back(side);
+    ForwardMdct(t, segment.data(), &target[size_t(c) * n]);
   }
-  // A frame's shaping depends on its own side bits and the frame before's only.
-  std::vector<VqfShaping> shapings = ShapingsAfter(m, t, prev, sides);
-  // Each index's choices as changes from its own value, coefficient by coefficient: the
-  // row of a coefficient holds every choice, so all choices are weighed in one sweep.
+  ToCodedChannels(target, 2, n);
+  side = quiet;
+  for (int c = 0; c < 2; c++) {
+    // The wanted scale in each band, against the codebook's typical level; bands far
+    // below the loudest count at a floor, the loud ones count more.
+    std::vector<double> want(Bands), weight(Bands);
+    double loudest = -1e9, weights = 0;
+    for (int b = 0; b < Bands; b++) {
+      double e = 1e-20, r = 0;
+      for (int q = Edges[b]; q < Edges[b + 1]; q++) {
+        e += double(target[size_t(c) * n + q]) * target[size_t(c) * n + q];
+        r += m.Spread[size_t(c) * n + q];
+      }
+      want[b] = 10 * std::log10(e / r);
+      loudest = std::max(loudest, want[b]);
+    }
+    for (int b = 0; b < Bands; b++) {
+      want[b] = std::max(want[b], loudest - 50);
+      weight[b] = want[b] > loudest - 30 ? 3 : 1;
+      weights += weight[b];
+    }
+    auto cost = [&](const std::vector<double>& level, double& gain) {
+      double offset = 0, sum = 0;
+      for (int b = 0; b < Bands; b++) offset += weight[b] * (want[b] - level[b]);
+      gain = offset / weights;
+      for (int b = 0; b < Bands; b++) sum += weight[b] * std::pow(level[b] + gain - want[b], 2);
+      return sum;
+    };
+    std::vector<double> env(Bands, 0.0), trial(Bands);
+    std::vector<int> value(m.Fields.size());
+    for (size_t i = 0; i < m.Fields.size(); i++) value[i] = FieldValue(base, m.Fields[i].first, m.Fields[i].second);
+    for (int pass = 0; pass < 3; pass++)
+      for (size_t i = 0; i < m.Fields.size(); i++) {
+        if (m.FieldChannel[i] != c) continue;
+        const auto& table = m.Table[i];
+        double best = 1e300;
+        int chosen = value[i];
+        for (int v = 0; v < int(table.size()); v++) {
+          for (int q = 0; q < Bands; q++)
+            trial[q] = env[q] - table[value[i]][size_t(c) * Bands + q] + table[v][size_t(c) * Bands + q];
+          double gain, e = cost(trial, gain);
+          if (e < best) {
+            best = e;
+            chosen = v;
+          }
+        }
+        for (int q = 0; q < Bands; q++) env[q] += table[chosen][size_t(c) * Bands + q] - table[value[i]][size_t(c) * Bands + q];
+        value[i] = chosen;
+      }
+    for (size_t i = 0; i < m.Fields.size(); i++)
+      if (m.FieldChannel[i] == c) SetField(side, m.Fields[i].first, m.Fields[i].second, value[i]);
+    double gain;
+    cost(env, gain);
+    for (const VqfGainField& g : m.Gains)
+      if (g.Channel == c) SetField(side, g.First, g.Width, NearestGain(g, g.Db[FieldValue(base, g.First, g.Width)] + gain));
+  }
+}
+
+// A frame's codebook indices by coordinate descent over the learned contributions under
+// the frame's measured shaping. `change` holds each index's choices as changes from its
+// own value, coefficient by coefficient: the row of a coefficient holds every choice, so
+// all choices are weighed in one sweep.
+Frame ChooseIndices(const VqfEncoderModel& m, const std::vector<std::vector<float>>& change,
+                    const VqfShaping& s, const std::vector<float>& target, const Frame& side) {
+  std::vector<float> r, scale, error, residual(target.size());
+  for (size_t q = 0; q < target.size(); q++) residual[q] = target[q] - s.Offset[q];
+  std::vector<int> values = m.Own;
+  for (int pass = 0; pass < 2; pass++)
+    for (size_t i = 0; i < m.At.size(); i++) {
+      const auto& at = m.At[i];
+      const size_t size = at.size(), choices = m.Part[i].size();
+      const float* rows = change[i].data();
+      r.resize(size);
+      scale.resize(size);
+      for (size_t j = 0; j < size; j++) {
+        scale[j] = s.Scale[at[j]];
+        r[j] = residual[at[j]] + scale[j] * rows[j * choices + values[i]];
+      }
+      error.assign(choices, 0.0f);
+      float* e = error.data();
+      for (size_t j = 0; j < size; j++) {
+        const float* row = rows + j * choices;
+        const float rj = r[j], sj = scale[j];
+        for (size_t v = 0; v < choices; v++) {
+          float d = rj - sj * row[v];
+          e[v] += d * d;
+        }
+      }
+      values[i] = int(std::min_element(error.begin(), error.end()) - error.begin());
+      for (size_t j = 0; j < size; j++) residual[at[j]] = r[j] - scale[j] * rows[j * choices + values[i]];
+    }
+  Frame frame = IndexFrame(m.Indices, values);
+  std::copy(side.begin() + m.CodebookEnd, side.end(), frame.begin() + m.CodebookEnd);
+  return frame;
+}
+}  // namespace
+
+// Encodes stereo PCM (floats, full scale 1) into a VQF file. Frames are worked on in
+// fixed pieces on every core; the pieces do not depend on the number of cores, so the
+// file is the same on every machine with the same decoder.
+std::string EncodeVqf(const VqfEncoderModel& m, const std::vector<std::vector<float>>& source, const std::string& title) {
+  const VqfDecoderFacts& f = m.Facts;
+  const int n = f.FrameSamples;
+  const VqfMdct t = MakeMdct(n);
+  Frame quiet = ProbeBaseFrame(f.FrameBits, f.LongWindowType);
+  for (int b : m.PeakGains) quiet[b] = 0;
+  const long frames = long(source[0].size()) / n + 3;
+  const int piece = 256;
+  const int pieces = int((frames + piece - 1) / piece);
+  std::vector<std::vector<float>> targets(frames);
+  std::vector<Frame> sides(frames);
+  ParallelFor(pieces, [&](int p) {
+    for (long k = long(p) * piece; k < std::min(frames, long(p + 1) * piece); k++)
+      ChooseSide(m, t, source, k, quiet, targets[k], sides[k]);
+  });
+  // A frame's shaping depends on its own side bits and the frame before's only, so each
+  // piece is measured after the quiet frame, the pairs of frames following each other.
+  std::vector<VqfShaping> shapings(frames);
+  ParallelFor(pieces, [&](int p) {
+    const long from = long(p) * piece, to = std::min(frames, from + piece);
+    std::vector<Frame> own(sides.begin() + from, sides.begin() + to);
+    std::vector<VqfShaping> measured = ShapingsAfter(m, t, from ? sides[from - 1] : quiet, own);
+    std::move(measured.begin(), measured.end(), shapings.begin() + from);
+  });
   std::vector<std::vector<float>> change(m.At.size());
   for (size_t i = 0; i < m.At.size(); i++) {
     const auto& parts = m.Part[i];
     for (size_t j = 0; j < m.At[i].size(); j++)
       for (const auto& part : parts) change[i].push_back(part[j] - parts[m.Own[i]][j]);
   }
-  std::vector<float> r, scale, error;
-  for (long k = 0; k < frames; k++) {
-    const VqfShaping& s = shapings[k];
-    const std::vector<float>& target = targets[k];
-    const Frame& side = sides[k];
-    std::vector<float> residual(target.size());
-    for (size_t q = 0; q < target.size(); q++) residual[q] = target[q] - s.Offset[q];
-    std::vector<int> values = m.Own;
-    for (int pass = 0; pass < 2; pass++)
-      for (size_t i = 0; i < m.At.size(); i++) {
-        const auto& at = m.At[i];
-        const size_t size = at.size(), choices = m.Part[i].size();
-        const float* rows = change[i].data();
-        r.resize(size);
-        scale.resize(size);
-        for (size_t j = 0; j < size; j++) {
-          scale[j] = s.Scale[at[j]];
-          r[j] = residual[at[j]] + scale[j] * rows[j * choices + values[i]];
-        }
-        error.assign(choices, 0.0f);
-        float* e = error.data();
-        for (size_t j = 0; j < size; j++) {
-          const float* row = rows + j * choices;
-          const float rj = r[j], sj = scale[j];
-          for (size_t v = 0; v < choices; v++) {
-            float d = rj - sj * row[v];
-            e[v] += d * d;
-          }
-        }
-        values[i] = int(std::min_element(error.begin(), error.end()) - error.begin());
-        for (size_t j = 0; j < size; j++) residual[at[j]] = r[j] - scale[j] * rows[j * choices + values[i]];
-      }
-    Frame frame = IndexFrame(m.Indices, values);
-    std::copy(side.begin() + m.CodebookEnd, side.end(), frame.begin() + m.CodebookEnd);
-    PutBitArray(w, frame.data(), frame.size());
-  }
+  std::vector<Frame> coded(frames);
+  ParallelFor(pieces, [&](int p) {
+    for (long k = long(p) * piece; k < std::min(frames, long(p + 1) * piece); k++)
+      coded[k] = ChooseIndices(m, change, shapings[k], targets[k], sides[k]);
+  });
+  VqfBitWriter w;
+  for (const Frame& frame : coded) PutBitArray(w, frame.data(), frame.size());
   return BuildVqfFile(f.Mode, title, w);
 }
 

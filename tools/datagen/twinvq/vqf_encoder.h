@@ -4,11 +4,18 @@
 // additive peak component is switched off (its gains at zero), and the codebook indices
 // are searched on the learned model under each frame's measured shaping.
 #pragma once
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "twinvq/vqf_gain.h"
 #include "twinvq/vqf_index_model.h"
+
+// The Bark-like band split the encoder and its quality figures use: edges in coefficients
+// of a 2048-coefficient transform at 44.1 kHz (10.8 Hz each), up to 10.7 kHz.
+inline constexpr int VqfBandEdges[] = {0,   4,   8,   12,  16,  20,  25,  30,  37,  44,  53,  63,
+                                       75,  90,  108, 130, 160, 200, 250, 320, 420, 550, 740, 1000};
+inline constexpr int VqfBands = int(std::size(VqfBandEdges)) - 1;
 
 struct VqfEncoderModel {
   VqfDecoderFacts Facts;

@@ -7,6 +7,7 @@
 
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_mdct.h"
+#include "twinvq/vqf_parallel.h"
 
 namespace {
 using Frame = std::vector<uint8_t>;  // one bit a byte
@@ -150,40 +151,43 @@ void MapFrameBits(VqfDecoderFacts& facts, int first, int last) {
   VqfMdct t = MakeMdct(n);
   first = std::max(first, VqfWindowTypeBits);
   last = std::min(last, bits);
+  if (first >= last) return;
   // Probes in batches, each probe frame followed by three plain ones, so its own output
   // (two frames' worth) and what it leaves for the next frames are apart from the next
   // probe's.
   Frame base = BaseFrame(bits, facts.LongWindowType);
   const int spacing = 4, batch = 256, lead = facts.DelayFrames;
-  std::vector<Frame> changed;
-  VqfDecoded reference;  // the plain run of the last batch's length: full batches share it
-  int referenceCount = -1;
-  for (int from = first; from < last; from += batch) {
-    int to = std::min(last, from + batch);
-    int count = lead + (to - from) * spacing + spacing;
+  const int batches = (last - first + batch - 1) / batch;
+  auto frameCount = [&](int from) { return lead + (std::min(last, from + batch) - from) * spacing + spacing; };
+  // The plain run of a full batch's length, which every full batch shares.
+  VqfDecoded reference = DecodeFrames(mode, std::vector<const Frame*>(frameCount(first), &base));
+  std::vector<std::vector<VqfBitEffect>> found(std::max(batches, 0));
+  ParallelFor(batches, [&](int index) {
+    const int from = first + index * batch, to = std::min(last, from + batch), count = frameCount(from);
     std::vector<const Frame*> plain(count, &base), probe = plain;
-    changed.assign(to - from, base);
+    std::vector<Frame> changed(to - from, base);
     for (int b = from; b < to; b++) {
       changed[b - from][b] ^= 1;
       probe[lead + (b - from) * spacing] = &changed[b - from];
     }
-    if (count != referenceCount) {
-      reference = DecodeFrames(mode, plain);
-      referenceCount = count;
-    }
+    VqfDecoded own;
+    if (count != frameCount(first)) own = DecodeFrames(mode, plain);
+    const VqfDecoded& before = count != frameCount(first) ? own : reference;
     VqfDecoded d = DecodeFrames(mode, probe);
     for (int b = from; b < to; b++) {
       size_t at = size_t(b - from) * spacing * n;
       VqfBitEffect e;
       e.Bit = b;
-      Describe(t, Change(reference, d, at, 2 * n), e);
+      Describe(t, Change(before, d, at, 2 * n), e);
       double after = 0;
-      for (auto& ch : Change(reference, d, at + 2 * n, size_t(spacing - 2) * n))
+      for (auto& ch : Change(before, d, at + 2 * n, size_t(spacing - 2) * n))
         after += Energy(ch.data(), ch.size());
       e.ReachesNextFrame = after > 1e-9 * std::max(e.Energy, 1e-30);
-      facts.Bits.push_back(std::move(e));
+      found[index].push_back(std::move(e));
     }
-  }
+  });
+  for (auto& effects : found)
+    for (VqfBitEffect& e : effects) facts.Bits.push_back(std::move(e));
   facts.Seconds += std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
 }
 
