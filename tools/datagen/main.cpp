@@ -1,5 +1,7 @@
 // The data generator.
 //   datagen OUTDIR                          write a complete data directory
+//   datagen --no-title-music OUTDIR         the same without the title song, which takes
+//                                           most of the time (for quick test data)
 //   datagen --check DIR                     check a data directory; non-zero when anything is wrong
 //   datagen --render-maps DIR OUTDIR [--track]   top-down pictures of its levels
 //   datagen --render-models DIR OUTDIR      pictures of its models
@@ -7,9 +9,11 @@
 #include <cstdio>
 #include <exception>
 #include <filesystem>
+#include <future>
 #include <string>
 
 #include "audio/audio_data.h"
+#include "audio/title_music.h"
 #include "check/check_data.h"
 #include "icons/icon_art.h"
 #include "levels/level_dataset.h"
@@ -21,6 +25,7 @@ namespace {
 int Usage() {
   std::fprintf(stderr,
                "usage: datagen OUTDIR\n"
+               "       datagen --no-title-music OUTDIR\n"
                "       datagen --check DIR\n"
                "       datagen --render-maps DIR OUTDIR [--track]\n"
                "       datagen --render-models DIR OUTDIR\n"
@@ -28,8 +33,11 @@ int Usage() {
   return 2;
 }
 
-int Generate(const std::string& dir) {
+int Generate(const std::string& dir, bool titleMusic) {
   std::filesystem::create_directories(dir);
+  // The title song is the longest piece of work: it is encoded beside everything else.
+  std::future<TitleMusicFigures> title;
+  if (titleMusic) title = std::async(std::launch::async, WriteTitleMusic, dir);
   WriteInstallConfig(dir);
   WriteModels(dir);
   WritePictures(dir);
@@ -50,6 +58,12 @@ int Generate(const std::string& dir) {
                 t.terrainName.c_str(), t.courseLength, t.objects, t.autopilotSeconds, t.crashes,
                 t.targetSeconds);
   }
+  if (!titleMusic) return allFinished ? 0 : 1;
+  TitleMusicFigures music = title.get();
+  std::printf("%s: %.1f s of music, %ld bytes, encoded in %.1f s (%.0f times real time) after %.1f s "
+              "measuring the decoder\n",
+              TitleMusicFile, music.SongSeconds, music.Bytes, music.EncodeSeconds,
+              music.SongSeconds / music.EncodeSeconds, music.LearnSeconds);
   return allFinished ? 0 : 1;
 }
 
@@ -85,7 +99,8 @@ int main(int argc, char** argv) {
       std::printf("%d model pictures written to %s\n", RenderModelPreviews(argv[2], argv[3]), argv[3]);
       return 0;
     }
-    if (argc == 2 && !first.empty() && first[0] != '-') return Generate(first);
+    if (first == "--no-title-music" && argc == 3 && argv[2][0] != '-') return Generate(argv[2], false);
+    if (argc == 2 && !first.empty() && first[0] != '-') return Generate(first, true);
     return Usage();
   } catch (const std::exception& e) {
     std::fprintf(stderr, "datagen: %s\n", e.what());

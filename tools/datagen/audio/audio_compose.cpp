@@ -16,7 +16,7 @@ const int DorianScale[7] = {0, 2, 3, 5, 7, 9, 10};
 const int MixolydianScale[7] = {0, 2, 4, 5, 7, 9, 10};
 const int HarmonicMinorScale[7] = {0, 2, 3, 5, 7, 8, 11};
 
-enum Channel { ChLead, ChArp, ChBass, ChPad1, ChPad2, ChPad3, ChKick, ChSnare, ChHat, ChEcho, ChannelCount };
+enum Channel { ChLead = LeadChannel, ChArp, ChBass, ChPad1, ChPad2, ChPad3, ChKick, ChSnare, ChHat, ChEcho, ChannelCount };
 enum Instrument { InLead = 1, InArp, InBass, InPad, InKick, InSnare, InHat };
 enum class Section { Intro, Verse, Chorus, Break, Outro };
 
@@ -287,7 +287,7 @@ static XmPattern WriteSection(const SongContext& c, Section section, int order, 
   return w.Pattern;
 }
 
-XmModule ComposeSong(const SongStyle& style) {
+XmModule ComposeSong(const SongStyle& style, double minimumSeconds) {
   XmModule m;
   m.Name = style.Name;
   m.Channels = ChannelCount;
@@ -298,6 +298,7 @@ XmModule ComposeSong(const SongStyle& style) {
                    MakeKick(),                         MakeSnare(style.Seed + 2),
                    MakeHat(style.Seed + 3)};
   m.Instruments[1].Volume = m.Instruments[1].Volume * 3 / 4;
+  for (int i : {InArp, InBass, InPad}) m.Instruments[i - 1].Volume = m.Instruments[i - 1].Volume * style.BackingPercent / 100;
 
   SongContext c{style, m.Instruments, style.Root <= 60 ? style.Root : style.Root - 12,
                 style.Lead != LeadTimbre::Pluck && style.Lead != LeadTimbre::Bell, {}, {}};
@@ -306,7 +307,7 @@ XmModule ComposeSong(const SongStyle& style) {
   c.B = MakeMotif(rng, 1.1, 5, 14);
 
   double patternSeconds = RowsPerPattern * style.Speed * 2.5 / style.Bpm;
-  int count = std::max(3, int(std::ceil(MinimumSongSeconds / patternSeconds)));
+  int count = std::max(3, int(std::ceil(minimumSeconds / patternSeconds)));
   static const Section body[] = {Section::Verse, Section::Verse, Section::Chorus, Section::Chorus,
                                  Section::Break, Section::Verse, Section::Chorus, Section::Chorus};
   std::vector<Section> sections = {Section::Intro};

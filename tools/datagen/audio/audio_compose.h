@@ -24,6 +24,7 @@ struct SongStyle {
   Groove Drums;
   Arpeggio Arp;
   uint32_t Seed;
+  int BackingPercent = 100;  // level of arpeggio, bass and pad against the lead
 };
 
 extern const int MajorScale[7];
@@ -35,4 +36,7 @@ extern const int HarmonicMinorScale[7];
 // The song plays at least this long before it repeats.
 inline constexpr double MinimumSongSeconds = 62.0;
 
-XmModule ComposeSong(const SongStyle& style);
+// The composer writes at least `minimumSeconds` of music.
+XmModule ComposeSong(const SongStyle& style, double minimumSeconds = MinimumSongSeconds);
+// The channel of the lead melody in a composed song.
+inline constexpr int LeadChannel = 0;

@@ -2,8 +2,10 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <future>
 
 #include "audio/audio_data.h"
+#include "audio/title_music.h"
 #include "check_level_file.h"
 #include "levels/level_dataset.h"
 #include "levels/level_io.h"
@@ -58,6 +60,10 @@ CheckReport CheckDataDirectory(const std::string& dir) {
     problems.push_back("The data directory " + dir + " does not exist.");
     return report;
   }
+  // Decoding and measuring the title song takes a while: it runs beside the races.
+  CheckReport title;
+  std::future<void> titleChecked =
+      std::async(std::launch::async, [&] { CheckTitleMusic(dir, title.problems, title.figures); });
   CheckConfigFile(dir, problems);
   CheckModels(dir, problems);
 
@@ -89,6 +95,9 @@ CheckReport CheckDataDirectory(const std::string& dir) {
   }
   CheckPictures(dir, problems);
   CheckAudio(dir, problems);
+  titleChecked.get();
+  problems.insert(problems.end(), title.problems.begin(), title.problems.end());
+  report.figures.insert(report.figures.end(), title.figures.begin(), title.figures.end());
   report.figures.push_back(std::to_string(levels) + " levels");
   return report;
 }
