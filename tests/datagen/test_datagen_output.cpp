@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 
 #include "test_datagen_support.h"
 
@@ -11,6 +12,15 @@ using namespace datagen_test;
 namespace fs = std::filesystem;
 
 namespace {
+// The report less the title song's timing, which is the only line that may differ.
+std::string Report(const std::string& output) {
+  std::string kept, line;
+  std::istringstream lines(output);
+  while (std::getline(lines, line))
+    if (line.find("times real time") == std::string::npos) kept += line + "\n";
+  return kept;
+}
+
 std::map<std::string, std::string> AllFiles(const std::string& dir) {
   std::map<std::string, std::string> files;
   for (const auto& entry : fs::directory_iterator(dir))
@@ -22,7 +32,7 @@ std::map<std::string, std::string> AllFiles(const std::string& dir) {
 TEST(DatagenOutput, TwoRunsWriteTheSameBytes) {
   TempDir first, second;
   RunResult a, b;
-  std::string dirA = Generate(first, &a), dirB = Generate(second, &b);
+  std::string dirA = Generate(first, &a, TitleMusic::With), dirB = Generate(second, &b, TitleMusic::With);
   ASSERT_EQ(a.exitCode, 0) << a.output;
   ASSERT_EQ(b.exitCode, 0) << b.output;
   std::map<std::string, std::string> filesA = AllFiles(dirA), filesB = AllFiles(dirB);
@@ -32,17 +42,17 @@ TEST(DatagenOutput, TwoRunsWriteTheSameBytes) {
     EXPECT_TRUE(bytes == filesB[name]) << name << " differs between two runs";
   }
   // The generator also reports what it made, the same way each time.
-  EXPECT_EQ(a.output, b.output);
+  EXPECT_EQ(Report(a.output), Report(b.output));
+  EXPECT_TRUE(filesA.count("title.vqf"));
 }
 
 TEST(DatagenOutput, GeneratedDirectoryPassesTheCheckWithEveryLevelRaced) {
   TempDir dir;
-  RunResult made;
-  std::string data = Generate(dir, &made);
-  ASSERT_EQ(made.exitCode, 0) << made.output;
+  std::string data = CopyOfFullData(dir);
   RunResult check = RunDatagen("--check " + data);
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("everything is in order"), std::string::npos) << check.output;
+  EXPECT_NE(check.output.find("title.vqf: "), std::string::npos) << check.output;
   for (int n = 1; n <= 8; ++n) {
     std::string line = "level" + std::to_string(n) + ": autopilot ";
     EXPECT_NE(check.output.find(line), std::string::npos) << "no race of level " << n << "\n"
@@ -52,7 +62,7 @@ TEST(DatagenOutput, GeneratedDirectoryPassesTheCheckWithEveryLevelRaced) {
 
 TEST(DatagenOutput, ConfigurationIsTheInstallationDefault) {
   TempDir dir;
-  std::string data = Generate(dir);
+  std::string data = CopyOfFullData(dir);
   EXPECT_EQ(ReadBytes(data + "/vontel.cfg"),
             "<#Vontel ][ Config File // do not edit // generated automatic\r\n0\r\n100\r\n170\r\n"
             "170\r\n0\r\n");

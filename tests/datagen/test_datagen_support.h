@@ -57,22 +57,37 @@ inline void WriteBytes(const std::string& path, const std::string& bytes) {
   file << bytes;
 }
 
-// Generates a complete data directory named "data" inside `dir`; returns its path.
-inline std::string Generate(const TempDir& dir, RunResult* run = nullptr) {
+// Generates a data directory named "data" inside `dir`; returns its path. The title song
+// takes most of a run's time, so only the tests about the whole set ask for it.
+enum class TitleMusic { Without, With };
+inline std::string Generate(const TempDir& dir, RunResult* run = nullptr, TitleMusic title = TitleMusic::Without) {
   std::string data = dir.Sub("data");
-  RunResult r = RunDatagen(data);
+  RunResult r = RunDatagen((title == TitleMusic::With ? "" : "--no-title-music ") + data);
   if (run) *run = r;
   return data;
 }
 
-// A test suite over one data set, generated once before the suite's first test.
+// A copy, named "data" inside `dir`, of the complete data set the test run made once (the
+// datagen_full_data fixture); when a test runs on its own, one made now. Returns its path.
+inline std::string CopyOfFullData(const TempDir& dir) {
+  const std::filesystem::path made = std::filesystem::path(VONTEL_BINARY_DIR) / "test-data";
+  if (!std::filesystem::exists(made / "complete")) {
+    RunResult r;
+    std::string data = Generate(dir, &r, TitleMusic::With);
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    return data;
+  }
+  std::string data = dir.Sub("data");
+  std::filesystem::copy(made / "data", data, std::filesystem::copy_options::recursive);
+  return data;
+}
+
+// A test suite over a copy of the complete data set.
 class GeneratedDataTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
     dir = new TempDir;
-    RunResult r;
-    data = Generate(*dir, &r);
-    ASSERT_EQ(r.exitCode, 0) << r.output;
+    data = CopyOfFullData(*dir);
   }
   static void TearDownTestSuite() {
     delete dir;

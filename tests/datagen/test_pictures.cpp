@@ -92,13 +92,14 @@ const Expected kPictures[] = {
 };
 
 // Runs the generator into a fresh directory and returns its data directory.
-fs::path Generate(const std::string& name) {
+fs::path Generate(const std::string& name, bool titleMusic = false) {
   fs::path root = fs::temp_directory_path() / ("vontel-pictures-" + name + "-" +
                                                std::to_string(::getpid()));
   fs::remove_all(root);
   fs::create_directories(root);
   fs::path data = root / "data";
-  std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " + data.string() +
+  std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " +
+                        (titleMusic ? "" : "--no-title-music ") + data.string() +
                         " > " + (root / "datagen.log").string() + " 2>&1";
   int status = std::system(command.c_str());
   EXPECT_EQ(status, 0) << command;

@@ -107,7 +107,7 @@ TEST(EscapeHeld, IntroEndsOnTheMenuAndTheRaceOnTheResultScreen) {
     fs::copy(cached, dir / "data", fs::copy_options::recursive);
     fs::remove(dir / "data" / ".complete");
   } else {
-    std::string datagen = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " + (dir / "data").string();
+    std::string datagen = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --no-title-music " + (dir / "data").string();
     ASSERT_EQ(std::system((datagen + " > /dev/null").c_str()), 0) << datagen;
   }
   ASSERT_EQ(chdir(dir.c_str()), 0);
