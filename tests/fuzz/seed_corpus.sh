@@ -8,7 +8,7 @@ set -euo pipefail
 shopt -s nullglob
 datagen=$1 work=$2 seeds=$3
 rm -rf "$work/data"
-"$datagen" "$work/data" > /dev/null
+"$datagen" --no-title-music "$work/data" > /dev/null
 data=$work/data
 corpus=$work/corpus
 mkdir -p "$corpus"
