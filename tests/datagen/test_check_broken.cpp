@@ -159,18 +159,6 @@ TEST(CheckBroken, WhatTheGameRefusesTheCheckerRefuses) {
        [](const std::string& d) { Truncate(d + "/crash.wav", 30); }, "does not load"},
       {"song that is no module", "lomira.xm",
        [](const std::string& d) { WriteBytes(d + "/lomira.xm", "not a song\r\n"); }, "does not load"},
-      {"title music cut in half", "title.vqf",
-       [](const std::string& d) { Truncate(d + "/title.vqf", ReadBytes(d + "/title.vqf").size() / 2); },
-       "the intro needs"},
-      {"title music that is no VQF file", "title.vqf",
-       [](const std::string& d) { WriteBytes(d + "/title.vqf", "TWIN not really\r\n"); }, "does not decode"},
-      // One byte less early in the frames: every later frame is read out of step.
-      {"title music with a byte lost", "title.vqf",
-       [](const std::string& d) {
-         std::string bytes = ReadBytes(d + "/title.vqf");
-         bytes.erase(bytes.find("DATA") + 1000, 1);
-         WriteBytes(d + "/title.vqf", bytes);
-       }},
       {"configuration number with a blank", "vontel.cfg",
        [](const std::string& d) {
          WriteBytes(d + "/vontel.cfg", "<#Vontel\r\n2\r\n 100\r\n170\r\n170\r\n0\r\n");
@@ -195,4 +183,22 @@ TEST(CheckBroken, MissingDirectoryIsReported) {
   RunResult check = RunDatagen("--check /nonexistent/datagen-dir");
   EXPECT_NE(check.exitCode, 0);
   EXPECT_NE(check.output.find("/nonexistent/datagen-dir"), std::string::npos) << check.output;
+}
+
+TEST(CheckBroken, DamagedTitleMusicIsReportedByFileName) {
+  ExpectEachReported({
+      {"missing title music", "title.vqf", [](const std::string& d) { fs::remove(d + "/title.vqf"); }, "is missing"},
+      {"title music cut in half", "title.vqf",
+       [](const std::string& d) { Truncate(d + "/title.vqf", ReadBytes(d + "/title.vqf").size() / 2); },
+       "the intro needs"},
+      {"title music that is no VQF file", "title.vqf",
+       [](const std::string& d) { WriteBytes(d + "/title.vqf", "TWIN not really\r\n"); }, "does not decode"},
+      // One byte less early in the frames: every later frame is read out of step.
+      {"title music with a byte lost", "title.vqf",
+       [](const std::string& d) {
+         std::string bytes = ReadBytes(d + "/title.vqf");
+         bytes.erase(bytes.find("DATA") + 1000, 1);
+         WriteBytes(d + "/title.vqf", bytes);
+       }},
+  });
 }
