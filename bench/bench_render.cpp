@@ -8,7 +8,10 @@
 //                             generator a river level of its own with simple models
 //   bench_render DIR TERRAIN  the data directory in DIR (DIR/data/...), racing on TERRAIN
 // Besides frames per wall-clock second it reports frames per second of the process's CPU
-// time, which stays meaningful when other programs share the cores.
+// time, which stays meaningful when other programs share the cores. Beside each race
+// figure stands the floor of any race picture on this GL: one layer over the whole screen,
+// textured, lit and fogged, and the swap; and where the terrain's time goes (its vertex
+// work alone, and how many screens of fragments it makes).
 #include <GL/gl.h>
 #include <unistd.h>
 
@@ -168,6 +171,55 @@ void ClearAndSwap() {
   SwapGameBuffers();
 }
 
+void DrawTerrainAtBoat() { DrawTerrain((float)BoatZ, 0.0f, (float)BoatX); }
+
+// Fragments the terrain makes, as screens' worth of pixels: all it rasterises (depth
+// test off), and those that pass the depth test in the order it draws them.
+void ReportOverdraw() {
+  GLuint query;
+  glGenQueries(1, &query);
+  double screen = (double)SceneTargetWidth() * SceneTargetHeight();
+  auto count = [&](bool depth) {
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glLoadIdentity();
+    if (!depth) glDisable(GL_DEPTH_TEST);
+    glBeginQuery(GL_SAMPLES_PASSED, query);
+    DrawTerrainAtBoat();
+    glEndQuery(GL_SAMPLES_PASSED);
+    glEnable(GL_DEPTH_TEST);
+    GLuint samples = 0;
+    glGetQueryObjectuiv(query, GL_QUERY_RESULT, &samples);
+    return samples / screen;
+  };
+  double all = count(false), passed = count(true);
+  std::printf("  terrain fragments: %.2f screens rasterised, %.2f pass the depth test\n", all, passed);
+  glDeleteQueries(1, &query);
+}
+
+// The least a picture like the race's can cost: one layer over the whole screen,
+// textured, vertex-coloured, lit, fogged and depth-tested, the way the land is drawn.
+void FillOneLayer() {
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  glMatrixMode(GL_PROJECTION);
+  glPushMatrix();
+  glLoadIdentity();
+  glMatrixMode(GL_MODELVIEW);
+  glLoadIdentity();
+  glEnable(GL_TEXTURE_2D);
+  glEnable(GL_COLOR_MATERIAL);
+  glBindTexture(GL_TEXTURE_2D, RiverTexture);
+  glNormal3f(0, 0, 1);
+  glBegin(GL_QUADS);  // a screen of ground, its texture repeated as the cells repeat it
+  glColor3f(0.5f, 1, 0.5f); glTexCoord2f(0, 0); glVertex3f(-1, -1, 0.5f);
+  glColor3f(0.6f, 1, 0.6f); glTexCoord2f(24, 0); glVertex3f(1, -1, 0.5f);
+  glColor3f(0.7f, 1, 0.7f); glTexCoord2f(24, 18); glVertex3f(1, 1, 0.5f);
+  glColor3f(0.8f, 1, 0.8f); glTexCoord2f(0, 18); glVertex3f(-1, 1, 0.5f);
+  glEnd();
+  glMatrixMode(GL_PROJECTION);
+  glPopMatrix();
+  glMatrixMode(GL_MODELVIEW);
+}
+
 }  // namespace
 
 // Makes the data set with the generator beside this build's benchmarks; returns the
@@ -197,11 +249,18 @@ int main(int argc, char** argv) {
   };
   Application.Initialize();
   Application.SetTitle("bench_render");
+  std::filesystem::path generated;
+  // The generated data set goes, whether or not the run got through.
+  auto removeGenerated = [&generated] {
+    if (generated.empty()) return;
+    std::error_code error;
+    std::filesystem::current_path("/", error);
+    std::filesystem::remove_all(generated, error);
+  };
   try {
     Form7 = new TForm7();
     Form1 = new TForm1();  // the display set-up
     std::string terrain;
-    std::filesystem::path generated;
     std::string dataDir = argc >= 3 ? argv[1] : "";
     if (argc < 3 && !(generated = GenerateDataSet()).empty()) dataDir = generated.string();
     bool gameData = !dataDir.empty();
@@ -238,6 +297,9 @@ int main(int argc, char** argv) {
                 terrain.c_str(), Objects(), SmokeOn ? "on" : "off", TransparentWater ? "on" : "off",
                 ParticleCount);
     Report("race frame at the start:  ", race, clearRace);
+    // The floor under any picture of the race: one textured, fogged layer and the swap.
+    TRate layer = FramesPerSecond([] { FillOneLayer(); SwapGameBuffers(); }, 2);
+    Report("one textured fogged layer:", layer, clearRace);
     TRate raceScene = FramesPerSecond([] { DrawRaceScene(); glFinish(); }, 2);
     std::printf("  its picture without the swap: %7.1f fps, %7.1f per CPU second\n",
                 raceScene.Wall, raceScene.Cpu);
@@ -268,7 +330,13 @@ int main(int argc, char** argv) {
       DrawSpray(1, -0.8f, 0.0f, 0.0f, 10.0f);
       DrawSpray(2, 0.0f, -10.0f, 0.0f, 0.0f);
     });
+    part("snow", [] { DrawSnow(); });
     part("on-screen display", [] { DrawOsdQuad(); });
+    part("one textured fogged layer", FillOneLayer);
+    glViewport(0, 0, 4, 3);  // the terrain's vertex and set-up work with next to no fill
+    part("terrain in a 4 x 3 viewport", DrawTerrainAtBoat);
+    glViewport(0, 0, SceneTargetWidth(), SceneTargetHeight());
+    ReportOverdraw();
 
     if (large) {
       SetGameWindowSize(1600, 1200);
@@ -278,6 +346,8 @@ int main(int argc, char** argv) {
       TRate sharp = FramesPerSecond(RaceFrame, 4);
       std::printf("race frame drawn at %d x %d:\n", SceneTargetWidth(), SceneTargetHeight());
       Report("race frame at the start:  ", sharp, sharpClear);
+      TRate sharpLayer = FramesPerSecond([] { FillOneLayer(); SwapGameBuffers(); }, 2);
+      Report("one textured fogged layer:", sharpLayer, sharpClear);
       SetGameWindowSize(800, 600);
       SwapGameBuffers();
       SetFixedGLState();
@@ -286,7 +356,7 @@ int main(int argc, char** argv) {
                   desktop.Height);
     }
 
-    if (gameData) LoadLevel("intro");
+    if (gameData) LoadLevel("intro", false);  // never raced: one checkpoint is fine
     ScreenState = StateIntro;
     Season = "normal";
     CameraYaw = 180;
@@ -304,13 +374,10 @@ int main(int argc, char** argv) {
       std::printf("  its picture without the swap: %7.1f fps, %7.1f per CPU second\n",
                   introScene.Wall, introScene.Cpu);
     }
-    if (!generated.empty()) {
-      std::error_code error;
-      std::filesystem::current_path("/", error);
-      std::filesystem::remove_all(generated, error);
-    }
+    removeGenerated();
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_render: %s\n", error.what());
+    removeGenerated();
     return 1;
   }
   return 0;

@@ -4,6 +4,7 @@
 #include "render/particle_rules.h"
 #include "render/render_state.h"
 #include "render/scene.h"
+#include "render/view_frustum.h"
 
 // Two crossed quads around (px, py, pz) with half size s: one facing z, one facing x.
 static void CrossedQuads(float px, float py, float pz, float s) {
@@ -58,7 +59,11 @@ void DrawSnow() {
   for (int k = 0; k < FlakeCount; ++k) {
     TParticle& p = SnowParticles[k];
     StepFlake(p, drift);
-    glColor4f(1, 1, 1, FlakeAlpha(p));
+    float alpha = FlakeAlpha(p);
+    // GL takes a negative alpha as 0, and a flake of alpha 0 adds nothing to the picture:
+    // about two flakes in three lie out there, beyond |x| + |z| = 64.
+    if (alpha <= 0.0f && CullingOn && FogCullingOn) continue;
+    glColor4f(1, 1, 1, alpha);
     CrossedQuads(p.X, p.Y - 10.0f, p.Z, 0.5f);
   }
   EndParticles();

@@ -22,7 +22,9 @@ bool BoxOutside(const TFrustum& f, const float low[3], const float high[3]);
 bool SphereOutside(const TFrustum& f, float x, float y, float z, float radius);
 
 // Culling can be switched off to compare the pictures drawn with and without it; the fog
-// wall alone too, to compare what GL receives inside the view.
+// wall alone too, to compare what GL receives inside the view. FogCullingOn also covers
+// the other things left out inside the view because they add nothing to the picture
+// (snowflakes that have faded to nothing).
 extern bool CullingOn;
 extern bool FogCullingOn;
 
