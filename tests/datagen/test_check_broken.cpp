@@ -130,6 +130,11 @@ TEST(CheckBroken, WhatTheGameRefusesTheCheckerRefuses) {
        "Line 12 of the level file"},
       {"level file cut right after #eop", "level2.dcc",
        [](const std::string& d) { CutAfterFirstEndMarker(d + "/level2.dcc"); }, "(line 7)"},
+  });
+}
+
+TEST(CheckBroken, WhatTheGameRefusesInOtherFilesTheCheckerRefuses) {
+  ExpectEachReported({
       {"picture cut in half", "fluss.jpg",
        [](const std::string& d) {
          Truncate(d + "/fluss.jpg", ReadBytes(d + "/fluss.jpg").size() / 2);
