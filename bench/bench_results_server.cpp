@@ -123,13 +123,18 @@ void Measure(const std::string& name, const std::string& db) {
 
 }  // namespace
 
-int main() {
+// With an argument, "sqlite" or "postgresql", only that back end is measured.
+int main(int argc, char** argv) {
+  std::string only = argc > 1 ? argv[1] : "";
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("loopback, %d client threads with kept-alive connections, at most %d requests "
               "or %.0f s per figure\n", Clients, Requests, Seconds);
-  std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";
-  Measure("SQLite", "sqlite:" + file);
-  for (const char* suffix : {"", "-wal", "-shm"}) unlink((file + suffix).c_str());
+  if (only.empty() || only == "sqlite") {
+    std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";
+    Measure("SQLite", "sqlite:" + file);
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((file + suffix).c_str());
+  }
+  if (only == "sqlite") return 0;
 
   std::string state = "/tmp/vontel_bench_pg_" + std::to_string(getpid());
   std::string script = std::string(VONTEL_SOURCE_DIR) + "/tests/server/pg_cluster.sh";

@@ -67,9 +67,12 @@ class PostgresStore : public ResultStore {
       pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
                                             result.Seconds, storedAt);
       outcome.Stored = !stored.empty();
-      outcome.BestSeconds =
-          w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
-      pqxx::row rank = w.exec_prepared1("rank", outcome.BestSeconds, result.Level);
+      outcome.BestSeconds = result.Seconds;
+      if (!outcome.Stored)
+        outcome.BestSeconds =
+            w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
+      pqxx::row rank =
+          w.exec_prepared1("rank", result.Level, outcome.BestSeconds, result.Level);
       outcome.Rank = rank[0].as<int>();
       outcome.Players = rank[1].as<int>();
       w.commit();
@@ -91,7 +94,9 @@ class PostgresStore : public ResultStore {
   LevelBoard Level(const std::string& level, int limit) override {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
-      LevelBoard board{level, w.exec_prepared1("count", level)[0].as<int>(), {}};
+      LevelBoard board{level, 0, {}};
+      pqxx::result count = w.exec_prepared("count", level);
+      if (!count.empty()) board.Players = count[0][0].as<int>();
       ReadBest(w, board, limit);
       return board;
     });

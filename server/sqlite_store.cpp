@@ -73,6 +73,9 @@ class SqliteStore : public ResultStore {
       // killed server loses nothing; the log is synced at each checkpoint.
       Exec("PRAGMA synchronous=NORMAL");
       Migrate();
+      begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+      commit_ = std::make_unique<Statement>(db_, "COMMIT");
+      rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
       upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
       bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
       rank_ = std::make_unique<Statement>(db_, SqlRank);
@@ -89,32 +92,39 @@ class SqliteStore : public ResultStore {
 
   ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    Exec("BEGIN IMMEDIATE");
+    Run(*begin_);
     try {
       ImportOutcome outcome;
       upsert_->Reset();
       upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
       outcome.Stored = upsert_->Step();
-      while (upsert_->Step()) {
+      upsert_->Reset();
+      outcome.BestSeconds = result.Seconds;
+      if (!outcome.Stored) {
+        bestOf_->Reset();
+        bestOf_->Bind(result.Level).Bind(result.Player);
+        if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
+        outcome.BestSeconds = (int)bestOf_->Int(0);
+        bestOf_->Reset();
       }
-      bestOf_->Reset();
-      bestOf_->Bind(result.Level).Bind(result.Player);
-      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
-      outcome.BestSeconds = (int)bestOf_->Int(0);
-      bestOf_->Reset();
       rank_->Reset();
-      rank_->Bind(outcome.BestSeconds).Bind(result.Level);
+      rank_->Bind(result.Level).Bind(outcome.BestSeconds).Bind(result.Level);
       rank_->Step();
       outcome.Rank = (int)rank_->Int(0);
       outcome.Players = (int)rank_->Int(1);
       rank_->Reset();
-      Exec("COMMIT");
+      Run(*commit_);
       return outcome;
     } catch (...) {
       upsert_->Reset();
       bestOf_->Reset();
       rank_->Reset();
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      commit_->Reset();
+      try {
+        Run(*rollback_);
+      } catch (const StoreError&) {
+        // the first error is the one worth reporting
+      }
       throw;
     }
   }
@@ -163,6 +173,14 @@ class SqliteStore : public ResultStore {
     return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4)};
   }
 
+  // Runs a statement that returns no rows, kept ready for the next use.
+  static void Run(Statement& s) {
+    s.Reset();
+    while (s.Step()) {
+    }
+    s.Reset();
+  }
+
   void Exec(const char* sql) {
     char* error = nullptr;
     if (sqlite3_exec(db_, sql, nullptr, nullptr, &error) != SQLITE_OK) {
@@ -200,6 +218,9 @@ class SqliteStore : public ResultStore {
   }
 
   void Close() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
     upsert_.reset();
     bestOf_.reset();
     rank_.reset();
@@ -213,6 +234,7 @@ class SqliteStore : public ResultStore {
 
   sqlite3* db_ = nullptr;
   std::mutex mutex_;
+  std::unique_ptr<Statement> begin_, commit_, rollback_;
   std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
 };
 

@@ -5,6 +5,7 @@
 #include <unistd.h>
 
 #include <memory>
+#include <pqxx/pqxx>
 #include <string>
 
 #include "result_store.h"
@@ -137,6 +138,53 @@ TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   ASSERT_EQ(board.Best.size(), 1u);
   EXPECT_EQ(board.Best[0].Seconds, 83);
   EXPECT_FALSE(Import("Upper", "Anna", 84).Stored);
+}
+
+// Runs `statements` on the database behind `dbArg`, outside the store.
+void RunSql(const std::string& dbArg, const std::vector<std::string>& statements) {
+  if (dbArg.rfind("sqlite:", 0) == 0) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbArg.substr(7).c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements)
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    return;
+  }
+  pqxx::connection c(dbArg);
+  pqxx::work w(c);
+  for (const std::string& sql : statements) w.exec(sql);
+  w.commit();
+}
+
+TEST_P(Store, AFirstVersionDatabaseGetsItsPlayerCounts) {
+  // A database as the first schema left it, with results in it.
+  store.reset();
+  if (GetParam() == "sqlite")
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((dbArg.substr(7) + suffix).c_str());
+  else
+    RunSql(dbArg, {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public"});
+  SqlDialect dialect = GetParam() == "sqlite" ? SqlDialect::Sqlite : SqlDialect::Postgresql;
+  std::vector<std::string> first = SchemaSteps(dialect).front().Statements;
+  first.insert(first.begin(), CreateVersionTable);
+  first.push_back("INSERT INTO schema_version (version) VALUES (1)");
+  for (const char* row : {"('Upper', 'Anna', 83, 1)", "('Upper', 'Bob', 80, 2)",
+                          "('Lower', 'Anna', 200, 3)"})
+    first.push_back(std::string("INSERT INTO best_times VALUES ") + row);
+  RunSql(dbArg, first);
+
+  store = OpenResultStore(dbArg, 2);
+  std::vector<LevelBoard> levels = store->Levels(5);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].Level, "Lower");
+  EXPECT_EQ(levels[0].Players, 1);
+  EXPECT_EQ(levels[1].Players, 2);
+  ImportOutcome o = Import("Upper", "Cid", 81);
+  EXPECT_EQ(o.Rank, 2);
+  EXPECT_EQ(o.Players, 3);
+  // Rows removed by hand leave the count right too.
+  RunSql(dbArg, {"DELETE FROM best_times WHERE player = 'Bob'"});
+  EXPECT_EQ(store->Level("Upper", 5).Players, 2);
+  EXPECT_EQ(Import("Upper", "Dee", 90).Players, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, Store, ::testing::Values("sqlite", "postgresql"),
