@@ -181,3 +181,27 @@ TEST(PageCache, RebuildsAfterAStoreOrWhenOld) {
   for (int i = 0; i < 1000; i++) cache.Page(std::to_string(i), build, t0);
   EXPECT_EQ(cache.Page("7", [] { return std::string("fresh"); }, t0), "fresh");
 }
+
+TEST(PageCache, AStoredResultRebuildsOnlyThePagesItShowsOn) {
+  PageCache cache(std::chrono::seconds(1));
+  int builds = 0;
+  auto build = [&] { return "page " + std::to_string(++builds); };
+  auto t0 = PageCache::Clock::now();
+  cache.Page("/", build, t0);        // page 1
+  cache.Page("level A", build, t0);  // page 2
+  cache.Page("level B", build, t0);  // page 3
+  cache.Changed({"/", "level A"});
+  EXPECT_EQ(cache.Page("/", build, t0), "page 4");
+  EXPECT_EQ(cache.Page("level A", build, t0), "page 5");
+  EXPECT_EQ(cache.Page("level B", build, t0), "page 3");
+  // A change while a page is being built leaves that build stale.
+  EXPECT_EQ(cache.Page("level B", [&] {
+    cache.Changed({"level B"});
+    return std::string("built before the change");
+  }, t0 + std::chrono::seconds(2)), "built before the change");
+  EXPECT_EQ(cache.Page("level B", build, t0 + std::chrono::seconds(2)), "page 6");
+  // Changes to many keys keep the bookkeeping bounded and the answers right.
+  for (int i = 0; i < 1000; i++) cache.Changed({"level " + std::to_string(i)});
+  EXPECT_EQ(cache.Page("/", build, t0), "page 7");
+  EXPECT_EQ(cache.Page("/", build, t0), "page 7");
+}
