@@ -72,6 +72,10 @@ class SqliteStore : public ResultStore {
       // In WAL mode a commit is written to the log file before the answer goes out, so a
       // killed server loses nothing; the log is synced at each checkpoint.
       Exec("PRAGMA synchronous=NORMAL");
+      // A checkpoint flushes the log and the database file, which costs far more than a
+      // commit on most disks; with a longer log (up to about 32 MB) it comes less often and
+      // copies a page changed by many imports once.
+      Exec("PRAGMA wal_autocheckpoint=8000");
       Migrate();
       begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
       commit_ = std::make_unique<Statement>(db_, "COMMIT");
