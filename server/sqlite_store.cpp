@@ -58,7 +58,7 @@ class Statement {
 
 class SqliteStore : public ResultStore {
  public:
-  explicit SqliteStore(const std::string& path) {
+  SqliteStore(const std::string& path, bool durable) {
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -70,8 +70,9 @@ class SqliteStore : public ResultStore {
       sqlite3_busy_timeout(db_, 5000);
       Exec("PRAGMA journal_mode=WAL");
       // In WAL mode a commit is written to the log file before the answer goes out, so a
-      // killed server loses nothing; the log is synced at each checkpoint.
-      Exec("PRAGMA synchronous=NORMAL");
+      // killed server loses nothing; the log is synced at each checkpoint. Durable: the
+      // log is synced at every commit as well.
+      Exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
       // A checkpoint flushes the log and the database file, which costs far more than a
       // commit on most disks; with a longer log (up to about 32 MB) it comes less often and
       // copies a page changed by many imports once.
@@ -153,6 +154,13 @@ class SqliteStore : public ResultStore {
     count_->Reset();
     ReadBest(board, limit);
     return board;
+  }
+
+  std::vector<std::string> FlushSettings() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement read(db_, "PRAGMA synchronous");
+    read.Step();
+    return {read.Text(0)};
   }
 
   std::vector<BoardEntry> Latest(int limit) override {
@@ -244,6 +252,6 @@ class SqliteStore : public ResultStore {
 
 }  // namespace
 
-std::unique_ptr<ResultStore> OpenSqliteStore(const std::string& path) {
-  return std::make_unique<SqliteStore>(path);
+std::unique_ptr<ResultStore> OpenSqliteStore(const std::string& path, bool durable) {
+  return std::make_unique<SqliteStore>(path, durable);
 }

@@ -140,6 +140,21 @@ TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   EXPECT_FALSE(Import("Upper", "Anna", 84).Stored);
 }
 
+TEST_P(Store, FlushesCommitsAsAskedOnEveryConnection) {
+  // By default a commit outlives the server, not a power loss; --durable waits for the disk.
+  const bool sqlite = GetParam() == "sqlite";
+  for (bool durable : {false, true}) {
+    store.reset();
+    store = OpenResultStore(dbArg, 3, durable);
+    std::vector<std::string> settings = store->FlushSettings();
+    ASSERT_EQ(settings.size(), sqlite ? 1u : 3u) << "durable " << durable;
+    for (const std::string& s : settings)
+      EXPECT_EQ(s, sqlite ? (durable ? "2" : "1") : (durable ? "on" : "off"))
+          << "durable " << durable;
+    EXPECT_TRUE(Import("Upper", "Anna", 83 - durable).Stored);
+  }
+}
+
 // Runs `statements` on the database behind `dbArg`, outside the store.
 void RunSql(const std::string& dbArg, const std::vector<std::string>& statements) {
   if (dbArg.rfind("sqlite:", 0) == 0) {

@@ -123,6 +123,7 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Host, "127.0.0.1");
   EXPECT_EQ(o.Port, 8720);
   EXPECT_EQ(o.Database, "sqlite:vontel-results.db");
+  EXPECT_FALSE(o.Durable);
   ASSERT_TRUE(ParseCommandLine({"--listen", "0.0.0.0:80", "--db", "postgresql://u@h/d",
                                 "--threads", "4", "--rate-limit", "0", "--timeout", "2"},
                                o, error))
@@ -133,6 +134,8 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Threads, 4);
   EXPECT_EQ(o.RateLimitPerMinute, 0);
   EXPECT_EQ(o.TimeoutSeconds, 2);
+  ASSERT_TRUE(ParseCommandLine({"--durable"}, o, error));
+  EXPECT_TRUE(o.Durable);
   ASSERT_TRUE(ParseCommandLine({"--listen", "[::1]:9000"}, o, error));
   EXPECT_EQ(o.Host, "::1");
   ASSERT_TRUE(ParseCommandLine({"--help"}, o, error));
