@@ -165,7 +165,7 @@ TEST(Pages, PlayerTextIsEscapedEverywhere) {
   // Links carry the level name encoded, so it cannot end the attribute.
   EXPECT_NE(FrontPage({board}, {}).find("/vontel2/level?name=%3Cscript%3Ealert%28%22x%22%29"),
             std::string::npos);
-  EXPECT_EQ(EncodeUrlItem("a b+\xC3\xA9"), "a%20b%2B%C3%A9");
+  EXPECT_EQ(EncodeQueryItem("a b+\xC3\xA9"), "a%20b%2B%C3%A9");
 }
 
 TEST(PageCache, RebuildsAfterAStoreOrWhenOld) {
