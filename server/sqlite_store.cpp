@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 
 #include "schema.h"
@@ -58,7 +60,7 @@ class Statement {
 
 class SqliteStore : public ResultStore {
  public:
-  SqliteStore(const std::string& path, bool durable) {
+  SqliteStore(const std::string& path, bool durable) : durable_(durable) {
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -95,43 +97,31 @@ class SqliteStore : public ResultStore {
   }
   ~SqliteStore() override { Close(); }
 
+  // With --durable every commit waits for the disk, so imports that arrive meanwhile
+  // wait for that commit and then go into one transaction together: the first of them
+  // commits the lot, and each caller gets its own answer once that commit is done.
   ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Run(*begin_);
-    try {
-      ImportOutcome outcome;
-      upsert_->Reset();
-      upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
-      outcome.Stored = upsert_->Step();
-      upsert_->Reset();
-      outcome.BestSeconds = result.Seconds;
-      if (!outcome.Stored) {
-        bestOf_->Reset();
-        bestOf_->Bind(result.Level).Bind(result.Player);
-        if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
-        outcome.BestSeconds = (int)bestOf_->Int(0);
-        bestOf_->Reset();
+    PendingImport mine{&result, storedAt, {}, nullptr, false};
+    if (!durable_) {
+      ImportBatch({&mine});
+    } else {
+      std::unique_lock<std::mutex> lock(queueMutex_);
+      waiting_.push_back(&mine);
+      importsDone_.wait(lock, [&] { return mine.Done || !batchRunning_; });
+      if (!mine.Done) {
+        std::vector<PendingImport*> batch;
+        batch.swap(waiting_);
+        batchRunning_ = true;
+        lock.unlock();
+        ImportBatch(batch);
+        lock.lock();
+        for (PendingImport* p : batch) p->Done = true;
+        batchRunning_ = false;
+        importsDone_.notify_all();
       }
-      rank_->Reset();
-      rank_->Bind(result.Level).Bind(outcome.BestSeconds).Bind(result.Level);
-      rank_->Step();
-      outcome.Rank = (int)rank_->Int(0);
-      outcome.Players = (int)rank_->Int(1);
-      rank_->Reset();
-      Run(*commit_);
-      return outcome;
-    } catch (...) {
-      upsert_->Reset();
-      bestOf_->Reset();
-      rank_->Reset();
-      commit_->Reset();
-      try {
-        Run(*rollback_);
-      } catch (const StoreError&) {
-        // the first error is the one worth reporting
-      }
-      throw;
     }
+    if (mine.Error) std::rethrow_exception(mine.Error);
+    return mine.Outcome;
   }
 
   std::vector<LevelBoard> Levels(int perLevel) override {
@@ -179,6 +169,77 @@ class SqliteStore : public ResultStore {
     best_->Bind(board.Level).Bind(limit);
     while (best_->Step()) AddBoardRow(board, Row(*best_));
     best_->Reset();
+  }
+
+  struct PendingImport {
+    const ImportRequest* Result;
+    int64_t StoredAt;
+    ImportOutcome Outcome;
+    std::exception_ptr Error;
+    bool Done;
+  };
+
+  // Stores `batch` in one transaction; when that fails, each import in a transaction of
+  // its own, so one failing import fails no other. Never throws.
+  void ImportBatch(const std::vector<PendingImport*>& batch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batch.size() > 1) {
+      try {
+        Run(*begin_);
+        for (PendingImport* p : batch) p->Outcome = ImportOne(*p->Result, p->StoredAt);
+        Run(*commit_);
+        return;
+      } catch (const std::exception&) {
+        RollBack();
+      }
+    }
+    for (PendingImport* p : batch) {
+      try {
+        Run(*begin_);
+        p->Outcome = ImportOne(*p->Result, p->StoredAt);
+        Run(*commit_);
+      } catch (const std::exception&) {
+        RollBack();
+        p->Error = std::current_exception();
+      }
+    }
+  }
+
+  // One import inside the open transaction.
+  ImportOutcome ImportOne(const ImportRequest& result, int64_t storedAt) {
+    ImportOutcome outcome;
+    upsert_->Reset();
+    upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
+    outcome.Stored = upsert_->Step();
+    upsert_->Reset();
+    outcome.BestSeconds = result.Seconds;
+    if (!outcome.Stored) {
+      bestOf_->Reset();
+      bestOf_->Bind(result.Level).Bind(result.Player);
+      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
+      outcome.BestSeconds = (int)bestOf_->Int(0);
+      bestOf_->Reset();
+    }
+    rank_->Reset();
+    rank_->Bind(result.Level).Bind(outcome.BestSeconds).Bind(result.Level);
+    rank_->Step();
+    outcome.Rank = (int)rank_->Int(0);
+    outcome.Players = (int)rank_->Int(1);
+    rank_->Reset();
+    return outcome;
+  }
+
+  void RollBack() {
+    upsert_->Reset();
+    bestOf_->Reset();
+    rank_->Reset();
+    begin_->Reset();
+    commit_->Reset();
+    try {
+      Run(*rollback_);
+    } catch (const StoreError&) {
+      // no transaction was open, or it is gone already
+    }
   }
 
   static BoardEntry Row(Statement& s) {
@@ -245,7 +306,12 @@ class SqliteStore : public ResultStore {
   }
 
   sqlite3* db_ = nullptr;
-  std::mutex mutex_;
+  bool durable_;
+  std::mutex mutex_;  // the connection
+  std::mutex queueMutex_;
+  std::condition_variable importsDone_;
+  std::vector<PendingImport*> waiting_;
+  bool batchRunning_ = false;
   std::unique_ptr<Statement> begin_, commit_, rollback_;
   std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
 };

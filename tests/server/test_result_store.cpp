@@ -7,6 +7,7 @@
 #include <memory>
 #include <pqxx/pqxx>
 #include <string>
+#include <thread>
 
 #include "result_store.h"
 #include "schema.h"
@@ -153,6 +154,48 @@ TEST_P(Store, FlushesCommitsAsAskedOnEveryConnection) {
           << "durable " << durable;
     EXPECT_TRUE(Import("Upper", "Anna", 83 - durable).Stored);
   }
+}
+
+TEST_P(Store, ImportsAtTheSameTimeEachGetTheirOwnAnswer) {
+  // Durable: imports that wait for the same flush may share a transaction. One that the
+  // database refuses (a time outside 1..86399, which the query parser never lets through)
+  // fails alone.
+  store.reset();
+  store = OpenResultStore(dbArg, 4, true);
+  constexpr int Threads = 8, Each = 20;
+  std::vector<ImportOutcome> outcomes(Threads * Each);
+  std::vector<int> refusals(Threads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; t++)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < Each; i++) {
+        int n = t * Each + i;
+        outcomes[n] = store->Import({"Busy", "P" + std::to_string(n), 1000 - n}, 1 + n);
+        try {
+          store->Import({"Busy", "Bad" + std::to_string(n), 0}, 1 + n);
+        } catch (const StoreError&) {
+          refusals[t]++;
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+
+  std::vector<bool> countSeen(Threads * Each + 1, false);
+  for (int n = 0; n < Threads * Each; n++) {
+    const ImportOutcome& o = outcomes[n];
+    EXPECT_TRUE(o.Stored) << n;
+    EXPECT_EQ(o.BestSeconds, 1000 - n) << n;
+    ASSERT_GE(o.Players, 1);
+    ASSERT_LE(o.Players, Threads * Each);
+    EXPECT_FALSE(countSeen[o.Players]) << "two imports saw " << o.Players << " players";
+    countSeen[o.Players] = true;
+    EXPECT_LE(o.Rank, o.Players) << n;
+  }
+  for (int r : refusals) EXPECT_EQ(r, Each);
+  LevelBoard board = store->Level("Busy", Threads * Each);
+  EXPECT_EQ(board.Players, Threads * Each);
+  ASSERT_EQ(board.Best.size(), (size_t)(Threads * Each));
+  EXPECT_EQ(board.Best.front().Player, "P" + std::to_string(Threads * Each - 1));
 }
 
 // Runs `statements` on the database behind `dbArg`, outside the store.
