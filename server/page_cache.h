@@ -1,7 +1,7 @@
 #pragma once
 // Rendered pages kept for a moment: a page is built again when a result that shows on
-// it was stored through this server since, or when it is older than `maxAge` (results stored by another
-// server on the same PostgreSQL database show after that long at most).
+// it was stored through this server since, or when it is older than `maxAge` (results
+// stored by another server on the same PostgreSQL database show after that long at most).
 #include <chrono>
 #include <cstdint>
 #include <functional>
