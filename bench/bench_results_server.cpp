@@ -1,6 +1,7 @@
 // Results server throughput on loopback: imports per second and page views per second
 // with SQLite and with PostgreSQL, each beside the same server answering a fixed text
-// (/vontel2/ping) in the same run. Bounded: at most `Requests` requests and `Seconds`
+// (/vontel2/ping) in the same run; each back end as it starts by default and with
+// --durable. Bounded: at most `Requests` requests and `Seconds`
 // seconds per figure. PostgreSQL runs on a throw-away cluster of its own.
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -40,14 +41,15 @@ int FreePort() {
 struct Server {
   pid_t pid = -1;
   int port = 0;
-  Server(const std::string& db) {
+  Server(const std::string& db, bool durable) {
     port = FreePort();
     pid = fork();
     if (pid == 0) {
       std::string listen = "127.0.0.1:" + std::to_string(port);
       if (!std::getenv("BENCH_SERVER_LOG")) freopen("/dev/null", "w", stderr);
       execl(VONTEL_RESULTS_SERVER, VONTEL_RESULTS_SERVER, "--listen", listen.c_str(), "--db",
-            db.c_str(), "--rate-limit", "0", (char*)nullptr);
+            db.c_str(), "--rate-limit", "0", durable ? "--durable" : (char*)nullptr,
+            (char*)nullptr);
       _exit(127);
     }
     httplib::Client c("127.0.0.1", port);
@@ -93,10 +95,11 @@ double Rate(int port, const std::function<std::string(int)>& target) {
   return next / elapsed;
 }
 
-void Measure(const std::string& name, const std::string& db) {
-  Server server(db);
+void Measure(const std::string& name, const std::string& db, bool durable) {
+  Server server(db, durable);
   static int round = 0;
-  std::string tag = "r" + std::to_string(round++);
+  std::string tag = "r";
+  tag += std::to_string(round++);
   double fixed1 = Rate(server.port, [](int) { return std::string("/vontel2/ping"); });
   double imports = Rate(server.port, [&](int n) {
     // Eight levels; new players, and now and then a repeat that is not faster.
@@ -114,22 +117,31 @@ void Measure(const std::string& name, const std::string& db) {
   });
   double fixed2 = Rate(server.port, [](int) { return std::string("/vontel2/ping"); });
   double fixed = (fixed1 + fixed2) / 2;
-  std::printf("%-10s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s "
+  std::string label = name;
+  if (durable) label += " --durable";
+  std::printf("%-21s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s "
               "(%3.0f%%) | imports and page views mixed 1:1 %7.0f/s (%3.0f%%)\n",
-              name.c_str(), fixed, imports, 100 * imports / fixed, pages, 100 * pages / fixed,
+              label.c_str(), fixed, imports, 100 * imports / fixed, pages, 100 * pages / fixed,
               mixed, 100 * mixed / fixed);
   std::fflush(stdout);
 }
 
 }  // namespace
 
-int main() {
+// With an argument, "sqlite" or "postgresql", only that back end is measured.
+int main(int argc, char** argv) {
+  std::string only = argc > 1 ? argv[1] : "";
   std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("loopback, %d client threads with kept-alive connections, at most %d requests "
               "or %.0f s per figure\n", Clients, Requests, Seconds);
-  std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";
-  Measure("SQLite", "sqlite:" + file);
-  for (const char* suffix : {"", "-wal", "-shm"}) unlink((file + suffix).c_str());
+  if (only.empty() || only == "sqlite") {
+    for (bool durable : {false, true}) {
+      std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";
+      Measure("SQLite", "sqlite:" + file, durable);
+      for (const char* suffix : {"", "-wal", "-shm"}) unlink((file + suffix).c_str());
+    }
+  }
+  if (only == "sqlite") return 0;
 
   std::string state = "/tmp/vontel_bench_pg_" + std::to_string(getpid());
   std::string script = std::string(VONTEL_SOURCE_DIR) + "/tests/server/pg_cluster.sh";
@@ -140,7 +152,9 @@ int main() {
   std::ifstream f(state);
   std::string connection;
   std::getline(f, connection);
-  Measure("PostgreSQL", connection);
+  // The second run starts on the first one's results.
+  Measure("PostgreSQL", connection, false);
+  Measure("PostgreSQL", connection, true);
   std::system(("bash " + script + " stop " + state).c_str());
   return 0;
 }

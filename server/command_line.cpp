@@ -20,6 +20,10 @@ std::string UsageText() {
   return "Usage: vontel-results [options]\n"
          "Stores the results players send with \"Load to Internet\" and serves the\n"
          "leaderboard at http://HOST:PORT/vontel2/\n\n"
+         "A result answered as stored survives the server being killed. Without --durable\n"
+         "the newest results, those the database has not flushed to disk yet, can be lost\n"
+         "when the machine loses power (SQLite synchronous=NORMAL, PostgreSQL\n"
+         "synchronous_commit=off on our sessions).\n\n"
          "  --listen HOST:PORT   address to listen on (default 127.0.0.1:8720)\n"
          "  --db sqlite:FILE     SQLite database file, created when missing\n"
          "                       (default sqlite:vontel-results.db)\n"
@@ -28,6 +32,8 @@ std::string UsageText() {
          "  --rate-limit N       requests per minute per client address, 0 for none\n"
          "                       (default 120)\n"
          "  --timeout SECONDS    time a client has to send its request (default 5)\n"
+         "  --durable            answer \"stored\" only once the result is flushed to\n"
+         "                       disk, so it survives a power loss too (slower)\n"
          "  --help               this text\n";
 }
 
@@ -52,6 +58,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
     const std::string& arg = args[i];
     if (arg == "--help" || arg == "-h") {
       options.Help = true;
+      continue;
+    }
+    if (arg == "--durable") {
+      options.Durable = true;
       continue;
     }
     if (arg != "--listen" && arg != "--db" && arg != "--threads" && arg != "--rate-limit" &&

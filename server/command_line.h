@@ -13,6 +13,7 @@ struct ServerOptions {
   int Threads = 8;            // worker threads; also the PostgreSQL connections
   int RateLimitPerMinute = 120;  // requests per client address, 0 for no limit
   int TimeoutSeconds = 5;     // for a request to arrive and an answer to leave
+  bool Durable = false;       // every commit flushed to disk before the answer
   bool Help = false;
 };
 

@@ -68,6 +68,10 @@ std::mutex ServerMutex;
 httplib::Server* RunningServer = nullptr;
 bool StopAsked = false;
 
+// Where the page cache keeps each page.
+const std::string FrontPageKey = "/";
+std::string LevelPageKey(const std::string& level) { return "level " + level; }
+
 void Answer(httplib::Response& res, int status, const std::string& line) {
   res.status = status;
   res.set_content(line + "\n", "text/plain; charset=utf-8");
@@ -120,11 +124,12 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
     size_t mark = req.target.find('?');
     std::string query = mark == std::string::npos ? "" : req.target.substr(mark + 1);
     ImportAnswer answer = HandleImport(store, query);
-    if (answer.Stored) pages.Changed();
+    // A stored result shows on the front page and on its level's page, nowhere else.
+    if (answer.Stored) pages.Changed({FrontPageKey, LevelPageKey(answer.Level)});
     Answer(res, answer.Status, answer.Text);
   });
   server.Get("/vontel2/?", [&](const httplib::Request&, httplib::Response& res) {
-    SendPage(res, pages.Page("/", [&] {
+    SendPage(res, pages.Page(FrontPageKey, [&] {
       return FrontPage(store.Levels(FrontPagePerLevel), store.Latest(LatestLimit));
     }));
   });
@@ -135,7 +140,7 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
       SendPage(res, NotFoundPage());
       return;
     }
-    SendPage(res, pages.Page("level " + name, [&] {
+    SendPage(res, pages.Page(LevelPageKey(name), [&] {
       return LevelPage(store.Level(name, LevelPageLimit));
     }));
   });

@@ -19,7 +19,7 @@ std::string DescribeOutcome(const ImportRequest& result, const ImportOutcome& ou
 ImportAnswer HandleImport(ResultStore& store, const std::string& query) {
   ImportRequest result;
   QueryVerdict verdict = ParseImportQuery(query, result);
-  if (verdict.Status != 200) return {verdict.Status, verdict.Reason, false};
+  if (verdict.Status != 200) return {verdict.Status, verdict.Reason, false, ""};
   ImportOutcome outcome = store.Import(result, NowMicroseconds());
-  return {200, DescribeOutcome(result, outcome), outcome.Stored};
+  return {200, DescribeOutcome(result, outcome), outcome.Stored, result.Level};
 }

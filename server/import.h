@@ -8,6 +8,7 @@ struct ImportAnswer {
   int Status = 200;
   std::string Text;  // one line, UTF-8
   bool Stored = false;  // the result became the player's best
+  std::string Level;    // the level it was for, UTF-8, when the query parsed
 };
 
 ImportAnswer HandleImport(ResultStore& store, const std::string& query);

@@ -31,7 +31,7 @@ int main(int argc, char** argv) {
 
   std::unique_ptr<ResultStore> store;
   try {
-    store = OpenResultStore(options.Database, options.Threads);
+    store = OpenResultStore(options.Database, options.Threads, options.Durable);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vontel-results: %s\n", e.what());
     return 1;
@@ -47,8 +47,9 @@ int main(int argc, char** argv) {
   });
 
   bool bound = RunResultsServer(options, *store, [&] {
-    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s\n",
-                 options.Host.c_str(), options.Port, options.Database.c_str());
+    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s\n",
+                 options.Host.c_str(), options.Port, options.Database.c_str(),
+                 options.Durable ? ", durable commits" : "");
   });
   if (!bound) {
     std::fprintf(stderr, "vontel-results: cannot listen on %s:%d\n", options.Host.c_str(),

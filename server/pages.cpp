@@ -44,7 +44,7 @@ std::string Head(const std::string& title) {
 std::string Tail() { return "</main><footer>Vontel results server</footer></body></html>\n"; }
 
 std::string LevelLink(const std::string& level) {
-  return "/vontel2/level?name=" + EncodeUrlItem(level);
+  return "/vontel2/level?name=" + EncodeQueryItem(level);
 }
 
 std::string WhenText(int64_t microseconds) {
@@ -82,22 +82,6 @@ std::string EscapeHtml(const std::string& text) {
       case '"': out += "&quot;"; break;
       case '\'': out += "&#39;"; break;
       default: out += c;
-    }
-  }
-  return out;
-}
-
-std::string EncodeUrlItem(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '-' ||
-        c == '.' || c == '_' || c == '~') {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
     }
   }
   return out;

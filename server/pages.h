@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/percent_encoding.h"  // level names in links, encoded as the game's upload
 #include "result_store.h"
 
 inline constexpr int FrontPagePerLevel = 5;
@@ -11,8 +12,6 @@ inline constexpr int LevelPageLimit = 100;
 inline constexpr int LatestLimit = 20;
 
 std::string EscapeHtml(const std::string& text);
-// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX, for a level name in a link.
-std::string EncodeUrlItem(const std::string& text);
 
 std::string FrontPage(const std::vector<LevelBoard>& levels, const std::vector<BoardEntry>& latest);
 std::string LevelPage(const LevelBoard& level);

@@ -39,13 +39,17 @@ BoardEntry Row(const pqxx::row& r) {
 
 class PostgresStore : public ResultStore {
  public:
-  PostgresStore(const std::string& connection, int connections) {
+  PostgresStore(const std::string& connection, int connections, bool durable) {
     try {
       for (int i = 0; i < std::max(1, connections); i++)
         pool_.push_back(std::make_unique<pqxx::connection>(connection));
       Migrate(*pool_.front());
       // Each connection parses and plans every statement once.
       for (auto& c : pool_) {
+        // Without --durable, a commit is answered once it is in PostgreSQL's own memory,
+        // as with SQLite: a killed server loses nothing, a power loss the last moment.
+        // The setting is kept for the session and set again when the connection reopens.
+        c->set_variable("synchronous_commit", durable ? "on" : "off");
         c->prepare("upsert", Numbered(SqlUpsertBest));
         c->prepare("best_of", Numbered(SqlBestOf));
         c->prepare("rank", Numbered(SqlRank));
@@ -67,9 +71,12 @@ class PostgresStore : public ResultStore {
       pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
                                             result.Seconds, storedAt);
       outcome.Stored = !stored.empty();
-      outcome.BestSeconds =
-          w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
-      pqxx::row rank = w.exec_prepared1("rank", outcome.BestSeconds, result.Level);
+      outcome.BestSeconds = result.Seconds;
+      if (!outcome.Stored)
+        outcome.BestSeconds =
+            w.exec_prepared1("best_of", result.Level, result.Player)[0].as<int>();
+      pqxx::row rank =
+          w.exec_prepared1("rank", result.Level, outcome.BestSeconds, result.Level);
       outcome.Rank = rank[0].as<int>();
       outcome.Players = rank[1].as<int>();
       w.commit();
@@ -91,10 +98,37 @@ class PostgresStore : public ResultStore {
   LevelBoard Level(const std::string& level, int limit) override {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
-      LevelBoard board{level, w.exec_prepared1("count", level)[0].as<int>(), {}};
+      LevelBoard board{level, 0, {}};
+      pqxx::result count = w.exec_prepared("count", level);
+      if (!count.empty()) board.Players = count[0][0].as<int>();
       ReadBest(w, board, limit);
       return board;
     });
+  }
+
+  std::vector<std::string> FlushSettings() override {
+    // Every connection of the pool, each taken while no request uses it.
+    std::vector<std::string> settings;
+    std::vector<pqxx::connection*> taken;
+    std::unique_lock<std::mutex> lock(mutex_);
+    while (taken.size() < pool_.size()) {
+      freed_.wait(lock, [this] { return !free_.empty(); });
+      taken.push_back(free_.back());
+      free_.pop_back();
+    }
+    lock.unlock();
+    try {
+      for (pqxx::connection* c : taken) {
+        pqxx::nontransaction w(*c);
+        settings.push_back(w.exec1("SHOW synchronous_commit")[0].as<std::string>());
+      }
+    } catch (const pqxx::failure& e) {
+      settings.push_back(std::string("error: ") + e.what());
+    }
+    lock.lock();
+    for (pqxx::connection* c : taken) free_.push_back(c);
+    freed_.notify_all();
+    return settings;
   }
 
   std::vector<BoardEntry> Latest(int limit) override {
@@ -167,6 +201,7 @@ class PostgresStore : public ResultStore {
 
 }  // namespace
 
-std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections) {
-  return std::make_unique<PostgresStore>(connection, connections);
+std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections,
+                                               bool durable) {
+  return std::make_unique<PostgresStore>(connection, connections, durable);
 }

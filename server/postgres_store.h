@@ -6,4 +6,5 @@
 
 // A PostgreSQL database given by a libpq connection string, with a pool of
 // `connections` connections (one per server thread), schema applied on open.
-std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections);
+std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections,
+                                               bool durable = false);

@@ -42,10 +42,16 @@ class ResultStore {
   virtual LevelBoard Level(const std::string& level, int limit) = 0;
   // The most recently stored results, newest first.
   virtual std::vector<BoardEntry> Latest(int limit) = 0;
+  // How the database flushes commits, as it reports it on each of our connections:
+  // SQLite's "synchronous" (1 normal, 2 full), PostgreSQL's "synchronous_commit".
+  virtual std::vector<std::string> FlushSettings() = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (also "postgres://"); throws StoreError.
-std::unique_ptr<ResultStore> OpenResultStore(const std::string& dbArg, int connections);
+// By default a commit survives a killed server but not a power loss, on both back ends;
+// `durable` waits for the disk on every commit, so it survives that too.
+std::unique_ptr<ResultStore> OpenResultStore(const std::string& dbArg, int connections,
+                                             bool durable = false);
 
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;

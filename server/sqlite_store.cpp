@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <condition_variable>
+#include <exception>
 #include <mutex>
 
 #include "schema.h"
@@ -58,7 +60,7 @@ class Statement {
 
 class SqliteStore : public ResultStore {
  public:
-  explicit SqliteStore(const std::string& path) {
+  SqliteStore(const std::string& path, bool durable) : durable_(durable) {
     if (sqlite3_open_v2(path.c_str(), &db_,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX,
                         nullptr) != SQLITE_OK) {
@@ -70,9 +72,17 @@ class SqliteStore : public ResultStore {
       sqlite3_busy_timeout(db_, 5000);
       Exec("PRAGMA journal_mode=WAL");
       // In WAL mode a commit is written to the log file before the answer goes out, so a
-      // killed server loses nothing; the log is synced at each checkpoint.
-      Exec("PRAGMA synchronous=NORMAL");
+      // killed server loses nothing; the log is synced at each checkpoint. Durable: the
+      // log is synced at every commit as well.
+      Exec(durable ? "PRAGMA synchronous=FULL" : "PRAGMA synchronous=NORMAL");
+      // A checkpoint flushes the log and the database file, which costs far more than a
+      // commit on most disks; with a longer log (up to about 32 MB) it comes less often and
+      // copies a page changed by many imports once.
+      Exec("PRAGMA wal_autocheckpoint=8000");
       Migrate();
+      begin_ = std::make_unique<Statement>(db_, "BEGIN IMMEDIATE");
+      commit_ = std::make_unique<Statement>(db_, "COMMIT");
+      rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
       upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
       bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
       rank_ = std::make_unique<Statement>(db_, SqlRank);
@@ -87,36 +97,31 @@ class SqliteStore : public ResultStore {
   }
   ~SqliteStore() override { Close(); }
 
+  // With --durable every commit waits for the disk, so imports that arrive meanwhile
+  // wait for that commit and then go into one transaction together: the first of them
+  // commits the lot, and each caller gets its own answer once that commit is done.
   ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
-    std::lock_guard<std::mutex> lock(mutex_);
-    Exec("BEGIN IMMEDIATE");
-    try {
-      ImportOutcome outcome;
-      upsert_->Reset();
-      upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
-      outcome.Stored = upsert_->Step();
-      while (upsert_->Step()) {
+    PendingImport mine{&result, storedAt, {}, nullptr, false};
+    if (!durable_) {
+      ImportBatch({&mine});
+    } else {
+      std::unique_lock<std::mutex> lock(queueMutex_);
+      waiting_.push_back(&mine);
+      importsDone_.wait(lock, [&] { return mine.Done || !batchRunning_; });
+      if (!mine.Done) {
+        std::vector<PendingImport*> batch;
+        batch.swap(waiting_);
+        batchRunning_ = true;
+        lock.unlock();
+        ImportBatch(batch);
+        lock.lock();
+        for (PendingImport* p : batch) p->Done = true;
+        batchRunning_ = false;
+        importsDone_.notify_all();
       }
-      bestOf_->Reset();
-      bestOf_->Bind(result.Level).Bind(result.Player);
-      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
-      outcome.BestSeconds = (int)bestOf_->Int(0);
-      bestOf_->Reset();
-      rank_->Reset();
-      rank_->Bind(outcome.BestSeconds).Bind(result.Level);
-      rank_->Step();
-      outcome.Rank = (int)rank_->Int(0);
-      outcome.Players = (int)rank_->Int(1);
-      rank_->Reset();
-      Exec("COMMIT");
-      return outcome;
-    } catch (...) {
-      upsert_->Reset();
-      bestOf_->Reset();
-      rank_->Reset();
-      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
-      throw;
     }
+    if (mine.Error) std::rethrow_exception(mine.Error);
+    return mine.Outcome;
   }
 
   std::vector<LevelBoard> Levels(int perLevel) override {
@@ -141,6 +146,13 @@ class SqliteStore : public ResultStore {
     return board;
   }
 
+  std::vector<std::string> FlushSettings() override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement read(db_, "PRAGMA synchronous");
+    read.Step();
+    return {read.Text(0)};
+  }
+
   std::vector<BoardEntry> Latest(int limit) override {
     std::lock_guard<std::mutex> lock(mutex_);
     latest_->Reset();
@@ -159,8 +171,87 @@ class SqliteStore : public ResultStore {
     best_->Reset();
   }
 
+  struct PendingImport {
+    const ImportRequest* Result;
+    int64_t StoredAt;
+    ImportOutcome Outcome;
+    std::exception_ptr Error;
+    bool Done;
+  };
+
+  // Stores `batch` in one transaction; when that fails, each import in a transaction of
+  // its own, so one failing import fails no other. Never throws.
+  void ImportBatch(const std::vector<PendingImport*>& batch) {
+    std::lock_guard<std::mutex> lock(mutex_);
+    if (batch.size() > 1) {
+      try {
+        Run(*begin_);
+        for (PendingImport* p : batch) p->Outcome = ImportOne(*p->Result, p->StoredAt);
+        Run(*commit_);
+        return;
+      } catch (const std::exception&) {
+        RollBack();
+      }
+    }
+    for (PendingImport* p : batch) {
+      try {
+        Run(*begin_);
+        p->Outcome = ImportOne(*p->Result, p->StoredAt);
+        Run(*commit_);
+      } catch (const std::exception&) {
+        RollBack();
+        p->Error = std::current_exception();
+      }
+    }
+  }
+
+  // One import inside the open transaction.
+  ImportOutcome ImportOne(const ImportRequest& result, int64_t storedAt) {
+    ImportOutcome outcome;
+    upsert_->Reset();
+    upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
+    outcome.Stored = upsert_->Step();
+    upsert_->Reset();
+    outcome.BestSeconds = result.Seconds;
+    if (!outcome.Stored) {
+      bestOf_->Reset();
+      bestOf_->Bind(result.Level).Bind(result.Player);
+      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
+      outcome.BestSeconds = (int)bestOf_->Int(0);
+      bestOf_->Reset();
+    }
+    rank_->Reset();
+    rank_->Bind(result.Level).Bind(outcome.BestSeconds).Bind(result.Level);
+    rank_->Step();
+    outcome.Rank = (int)rank_->Int(0);
+    outcome.Players = (int)rank_->Int(1);
+    rank_->Reset();
+    return outcome;
+  }
+
+  void RollBack() {
+    upsert_->Reset();
+    bestOf_->Reset();
+    rank_->Reset();
+    begin_->Reset();
+    commit_->Reset();
+    try {
+      Run(*rollback_);
+    } catch (const StoreError&) {
+      // no transaction was open, or it is gone already
+    }
+  }
+
   static BoardEntry Row(Statement& s) {
     return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4)};
+  }
+
+  // Runs a statement that returns no rows, kept ready for the next use.
+  static void Run(Statement& s) {
+    s.Reset();
+    while (s.Step()) {
+    }
+    s.Reset();
   }
 
   void Exec(const char* sql) {
@@ -200,6 +291,9 @@ class SqliteStore : public ResultStore {
   }
 
   void Close() {
+    begin_.reset();
+    commit_.reset();
+    rollback_.reset();
     upsert_.reset();
     bestOf_.reset();
     rank_.reset();
@@ -212,12 +306,18 @@ class SqliteStore : public ResultStore {
   }
 
   sqlite3* db_ = nullptr;
-  std::mutex mutex_;
+  bool durable_;
+  std::mutex mutex_;  // the connection
+  std::mutex queueMutex_;
+  std::condition_variable importsDone_;
+  std::vector<PendingImport*> waiting_;
+  bool batchRunning_ = false;
+  std::unique_ptr<Statement> begin_, commit_, rollback_;
   std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
 };
 
 }  // namespace
 
-std::unique_ptr<ResultStore> OpenSqliteStore(const std::string& path) {
-  return std::make_unique<SqliteStore>(path);
+std::unique_ptr<ResultStore> OpenSqliteStore(const std::string& path, bool durable) {
+  return std::make_unique<SqliteStore>(path, durable);
 }

@@ -13,14 +13,16 @@ inline constexpr const char* SqlUpsertBest =
     "RETURNING seconds";
 inline constexpr const char* SqlBestOf =
     "SELECT seconds FROM best_times WHERE level = ? AND player = ?";
-// Rank and player count on a level for a time.
+// Rank and player count on a level for a time (level, seconds, level): the faster times
+// are a range of the (level, seconds) index, the count is kept per level.
 inline constexpr const char* SqlRank =
-    "SELECT COUNT(*) FILTER (WHERE seconds < ?) + 1, COUNT(*) FROM best_times WHERE level = ?";
+    "SELECT (SELECT COUNT(*) FROM best_times WHERE level = ? AND seconds < ?) + 1, "
+    "(SELECT players FROM level_players WHERE level = ?)";
 // Board rows: level, player, seconds, rank (filled in by AddBoardRow), stored_at.
 // Each level is read through the (level, seconds) index, best first.
 inline constexpr const char* SqlLevelNames =
-    "SELECT level, COUNT(*) FROM best_times GROUP BY level ORDER BY level LIMIT ?";
-inline constexpr const char* SqlLevelCount = "SELECT COUNT(*) FROM best_times WHERE level = ?";
+    "SELECT level, players FROM level_players WHERE players > 0 ORDER BY level LIMIT ?";
+inline constexpr const char* SqlLevelCount = "SELECT players FROM level_players WHERE level = ?";
 inline constexpr const char* SqlLevelBest =
     "SELECT level, player, seconds, 0, stored_at FROM best_times WHERE level = ? "
     "ORDER BY seconds, stored_at, player LIMIT ?";

@@ -77,23 +77,6 @@ std::string FirstWord(const std::string& text) {
   return blank == std::string::npos ? rest : rest.substr(0, blank);
 }
 
-std::string EncodeQueryItem(const std::string& text) {
-  static const char* hex = "0123456789ABCDEF";
-  std::string out;
-  for (unsigned char c : text) {
-    bool unreserved = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') ||
-                      (c >= '0' && c <= '9') || c == '-' || c == '.' || c == '_' || c == '~';
-    if (unreserved) {
-      out += static_cast<char>(c);
-    } else {
-      out += '%';
-      out += hex[c >> 4];
-      out += hex[c & 15];
-    }
-  }
-  return out;
-}
-
 std::string ResultRequest(const std::string& host, const std::string& level,
                           const std::string& name, const std::string& timeText) {
   return host + ResultPath + EncodeQueryItem(AccessCode) + "+" + EncodeQueryItem(level) + "+" +

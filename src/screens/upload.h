@@ -5,6 +5,7 @@
 #include <string>
 
 #include "platform/http_client.h"
+#include "platform/percent_encoding.h"
 
 // The results server, host or host:port; set by the build, changed by tests.
 extern std::string ResultsHost;
@@ -20,8 +21,6 @@ inline constexpr const char* ReturnPrefix = "Return: ";
 
 // Leading and trailing blanks removed, then the part before the first blank.
 std::string FirstWord(const std::string& text);
-// Every byte outside A-Z a-z 0-9 - . _ ~ as %XX, so no item can change the request.
-std::string EncodeQueryItem(const std::string& text);
 // host + "/vontel2/import.php3?" + access code, level, name and time, each encoded,
 // joined by "+". Level and name are the level file's Windows-1252 bytes.
 std::string ResultRequest(const std::string& host, const std::string& level,

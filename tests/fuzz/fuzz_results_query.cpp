@@ -25,8 +25,8 @@ static std::string GameQuery(const std::string& bytes) {
   size_t third = bytes.size() / 3;
   unsigned seconds = 0;
   for (size_t i = 2 * third; i < bytes.size(); i++) seconds = seconds * 31 + (uint8_t)bytes[i];
-  return "mirvak+" + EncodeUrlItem(bytes.substr(0, std::min<size_t>(third, 64))) + "+" +
-         EncodeUrlItem(bytes.substr(third, std::min<size_t>(third, 64))) + "+" +
+  return "mirvak+" + EncodeQueryItem(bytes.substr(0, std::min<size_t>(third, 64))) + "+" +
+         EncodeQueryItem(bytes.substr(third, std::min<size_t>(third, 64))) + "+" +
          std::to_string(1 + seconds % 86399);
 }
 

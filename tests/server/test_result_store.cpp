@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <memory>
+#include <pqxx/pqxx>
 #include <string>
+#include <thread>
 
 #include "result_store.h"
 #include "schema.h"
@@ -137,6 +139,110 @@ TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   ASSERT_EQ(board.Best.size(), 1u);
   EXPECT_EQ(board.Best[0].Seconds, 83);
   EXPECT_FALSE(Import("Upper", "Anna", 84).Stored);
+}
+
+TEST_P(Store, FlushesCommitsAsAskedOnEveryConnection) {
+  // By default a commit outlives the server, not a power loss; --durable waits for the disk.
+  const bool sqlite = GetParam() == "sqlite";
+  for (bool durable : {false, true}) {
+    store.reset();
+    store = OpenResultStore(dbArg, 3, durable);
+    std::vector<std::string> settings = store->FlushSettings();
+    ASSERT_EQ(settings.size(), sqlite ? 1u : 3u) << "durable " << durable;
+    for (const std::string& s : settings)
+      EXPECT_EQ(s, sqlite ? (durable ? "2" : "1") : (durable ? "on" : "off"))
+          << "durable " << durable;
+    EXPECT_TRUE(Import("Upper", "Anna", 83 - durable).Stored);
+  }
+}
+
+TEST_P(Store, ImportsAtTheSameTimeEachGetTheirOwnAnswer) {
+  // Durable: imports that wait for the same flush may share a transaction. One that the
+  // database refuses (a time outside 1..86399, which the query parser never lets through)
+  // fails alone.
+  store.reset();
+  store = OpenResultStore(dbArg, 4, true);
+  constexpr int Threads = 8, Each = 20;
+  std::vector<ImportOutcome> outcomes(Threads * Each);
+  std::vector<int> refusals(Threads, 0);
+  std::vector<std::thread> threads;
+  for (int t = 0; t < Threads; t++)
+    threads.emplace_back([&, t] {
+      for (int i = 0; i < Each; i++) {
+        int n = t * Each + i;
+        outcomes[n] = store->Import({"Busy", "P" + std::to_string(n), 1000 - n}, 1 + n);
+        try {
+          store->Import({"Busy", "Bad" + std::to_string(n), 0}, 1 + n);
+        } catch (const StoreError&) {
+          refusals[t]++;
+        }
+      }
+    });
+  for (std::thread& t : threads) t.join();
+
+  std::vector<bool> countSeen(Threads * Each + 1, false);
+  for (int n = 0; n < Threads * Each; n++) {
+    const ImportOutcome& o = outcomes[n];
+    EXPECT_TRUE(o.Stored) << n;
+    EXPECT_EQ(o.BestSeconds, 1000 - n) << n;
+    ASSERT_GE(o.Players, 1);
+    ASSERT_LE(o.Players, Threads * Each);
+    EXPECT_FALSE(countSeen[o.Players]) << "two imports saw " << o.Players << " players";
+    countSeen[o.Players] = true;
+    EXPECT_LE(o.Rank, o.Players) << n;
+  }
+  for (int r : refusals) EXPECT_EQ(r, Each);
+  LevelBoard board = store->Level("Busy", Threads * Each);
+  EXPECT_EQ(board.Players, Threads * Each);
+  ASSERT_EQ(board.Best.size(), (size_t)(Threads * Each));
+  EXPECT_EQ(board.Best.front().Player, "P" + std::to_string(Threads * Each - 1));
+}
+
+// Runs `statements` on the database behind `dbArg`, outside the store.
+void RunSql(const std::string& dbArg, const std::vector<std::string>& statements) {
+  if (dbArg.rfind("sqlite:", 0) == 0) {
+    sqlite3* db = nullptr;
+    ASSERT_EQ(sqlite3_open(dbArg.substr(7).c_str(), &db), SQLITE_OK);
+    for (const std::string& sql : statements)
+      EXPECT_EQ(sqlite3_exec(db, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK) << sql;
+    sqlite3_close(db);
+    return;
+  }
+  pqxx::connection c(dbArg);
+  pqxx::work w(c);
+  for (const std::string& sql : statements) w.exec(sql);
+  w.commit();
+}
+
+TEST_P(Store, AFirstVersionDatabaseGetsItsPlayerCounts) {
+  // A database as the first schema left it, with results in it.
+  store.reset();
+  if (GetParam() == "sqlite")
+    for (const char* suffix : {"", "-wal", "-shm"}) unlink((dbArg.substr(7) + suffix).c_str());
+  else
+    RunSql(dbArg, {"DROP SCHEMA public CASCADE", "CREATE SCHEMA public"});
+  SqlDialect dialect = GetParam() == "sqlite" ? SqlDialect::Sqlite : SqlDialect::Postgresql;
+  std::vector<std::string> first = SchemaSteps(dialect).front().Statements;
+  first.insert(first.begin(), CreateVersionTable);
+  first.push_back("INSERT INTO schema_version (version) VALUES (1)");
+  for (const char* row : {"('Upper', 'Anna', 83, 1)", "('Upper', 'Bob', 80, 2)",
+                          "('Lower', 'Anna', 200, 3)"})
+    first.push_back(std::string("INSERT INTO best_times VALUES ") + row);
+  RunSql(dbArg, first);
+
+  store = OpenResultStore(dbArg, 2);
+  std::vector<LevelBoard> levels = store->Levels(5);
+  ASSERT_EQ(levels.size(), 2u);
+  EXPECT_EQ(levels[0].Level, "Lower");
+  EXPECT_EQ(levels[0].Players, 1);
+  EXPECT_EQ(levels[1].Players, 2);
+  ImportOutcome o = Import("Upper", "Cid", 81);
+  EXPECT_EQ(o.Rank, 2);
+  EXPECT_EQ(o.Players, 3);
+  // Rows removed by hand leave the count right too.
+  RunSql(dbArg, {"DELETE FROM best_times WHERE player = 'Bob'"});
+  EXPECT_EQ(store->Level("Upper", 5).Players, 2);
+  EXPECT_EQ(Import("Upper", "Dee", 90).Players, 3);
 }
 
 INSTANTIATE_TEST_SUITE_P(BackEnds, Store, ::testing::Values("sqlite", "postgresql"),

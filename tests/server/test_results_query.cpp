@@ -123,6 +123,7 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Host, "127.0.0.1");
   EXPECT_EQ(o.Port, 8720);
   EXPECT_EQ(o.Database, "sqlite:vontel-results.db");
+  EXPECT_FALSE(o.Durable);
   ASSERT_TRUE(ParseCommandLine({"--listen", "0.0.0.0:80", "--db", "postgresql://u@h/d",
                                 "--threads", "4", "--rate-limit", "0", "--timeout", "2"},
                                o, error))
@@ -133,6 +134,8 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Threads, 4);
   EXPECT_EQ(o.RateLimitPerMinute, 0);
   EXPECT_EQ(o.TimeoutSeconds, 2);
+  ASSERT_TRUE(ParseCommandLine({"--durable"}, o, error));
+  EXPECT_TRUE(o.Durable);
   ASSERT_TRUE(ParseCommandLine({"--listen", "[::1]:9000"}, o, error));
   EXPECT_EQ(o.Host, "::1");
   ASSERT_TRUE(ParseCommandLine({"--help"}, o, error));
@@ -162,7 +165,7 @@ TEST(Pages, PlayerTextIsEscapedEverywhere) {
   // Links carry the level name encoded, so it cannot end the attribute.
   EXPECT_NE(FrontPage({board}, {}).find("/vontel2/level?name=%3Cscript%3Ealert%28%22x%22%29"),
             std::string::npos);
-  EXPECT_EQ(EncodeUrlItem("a b+\xC3\xA9"), "a%20b%2B%C3%A9");
+  EXPECT_EQ(EncodeQueryItem("a b+\xC3\xA9"), "a%20b%2B%C3%A9");
 }
 
 TEST(PageCache, RebuildsAfterAStoreOrWhenOld) {
@@ -180,4 +183,28 @@ TEST(PageCache, RebuildsAfterAStoreOrWhenOld) {
   // Many keys do not grow it without bound, and it still answers right.
   for (int i = 0; i < 1000; i++) cache.Page(std::to_string(i), build, t0);
   EXPECT_EQ(cache.Page("7", [] { return std::string("fresh"); }, t0), "fresh");
+}
+
+TEST(PageCache, AStoredResultRebuildsOnlyThePagesItShowsOn) {
+  PageCache cache(std::chrono::seconds(1));
+  int builds = 0;
+  auto build = [&] { return "page " + std::to_string(++builds); };
+  auto t0 = PageCache::Clock::now();
+  cache.Page("/", build, t0);        // page 1
+  cache.Page("level A", build, t0);  // page 2
+  cache.Page("level B", build, t0);  // page 3
+  cache.Changed({"/", "level A"});
+  EXPECT_EQ(cache.Page("/", build, t0), "page 4");
+  EXPECT_EQ(cache.Page("level A", build, t0), "page 5");
+  EXPECT_EQ(cache.Page("level B", build, t0), "page 3");
+  // A change while a page is being built leaves that build stale.
+  EXPECT_EQ(cache.Page("level B", [&] {
+    cache.Changed({"level B"});
+    return std::string("built before the change");
+  }, t0 + std::chrono::seconds(2)), "built before the change");
+  EXPECT_EQ(cache.Page("level B", build, t0 + std::chrono::seconds(2)), "page 6");
+  // Changes to many keys keep the bookkeeping bounded and the answers right.
+  for (int i = 0; i < 1000; i++) cache.Changed({"level " + std::to_string(i)});
+  EXPECT_EQ(cache.Page("/", build, t0), "page 7");
+  EXPECT_EQ(cache.Page("/", build, t0), "page 7");
 }

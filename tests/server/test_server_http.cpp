@@ -124,6 +124,17 @@ TEST_F(GameUpload, AwkwardNamesArriveIntactAndAreEscapedOnThePage) {
   }
 }
 
+TEST_F(GameUpload, PagesShowAStoredResultAtOnce) {
+  // Both pages are built, and kept, before the result arrives.
+  const std::string levelPage = "/vontel2/level?name=Caf%C3%A9";  // the front page's link
+  ASSERT_EQ(Get(server->Port(), "/vontel2/").Body.find("Anna"), std::string::npos);
+  ASSERT_EQ(Get(server->Port(), levelPage).Body.find("Anna"), std::string::npos);
+  Upload("Caf\xE9", "Anna", "61");
+  ASSERT_NE(DialogLines().back().find("stored"), std::string::npos) << DialogLines().back();
+  EXPECT_NE(Get(server->Port(), "/vontel2/").Body.find("Anna"), std::string::npos);
+  EXPECT_NE(Get(server->Port(), levelPage).Body.find("Anna"), std::string::npos);
+}
+
 TEST_F(GameUpload, RefusedRequestShowsTheFailureBox) {
   Upload("Upper", "Anna", "0");  // not a time the server takes
   ASSERT_EQ(boxes.size(), 1u);
