@@ -70,6 +70,13 @@ class SqliteStore : public ResultStore {
     }
     try {
       sqlite3_busy_timeout(db_, 5000);
+      // The server is the database's only user while it runs: holding the lock keeps the
+      // log's index in our own memory and saves the locking calls of every transaction (and
+      // a second server on the same file is refused instead of sharing it).
+      Exec("PRAGMA locking_mode=EXCLUSIVE");
+      // Small pages for a new database: an import changes a few rows in several indexes,
+      // and each changed page is written to the log whole.
+      Exec("PRAGMA page_size=1024");
       Exec("PRAGMA journal_mode=WAL");
       // In WAL mode a commit is written to the log file before the answer goes out, so a
       // killed server loses nothing; the log is synced at each checkpoint. Durable: the

@@ -239,8 +239,11 @@ TEST_P(Store, AFirstVersionDatabaseGetsItsPlayerCounts) {
   ImportOutcome o = Import("Upper", "Cid", 81);
   EXPECT_EQ(o.Rank, 2);
   EXPECT_EQ(o.Players, 3);
-  // Rows removed by hand leave the count right too.
+  // Rows removed by hand leave the count right too. The SQLite server holds its file for
+  // itself while it runs, so a hand edit happens while it is stopped.
+  if (GetParam() == "sqlite") store.reset();
   RunSql(dbArg, {"DELETE FROM best_times WHERE player = 'Bob'"});
+  if (GetParam() == "sqlite") store = OpenResultStore(dbArg, 2);
   EXPECT_EQ(store->Level("Upper", 5).Players, 2);
   EXPECT_EQ(Import("Upper", "Dee", 90).Players, 3);
 }
