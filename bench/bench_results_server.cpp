@@ -22,7 +22,7 @@
 
 namespace {
 
-constexpr int Requests = 4000;
+constexpr int Requests = 20000;
 constexpr double Seconds = 5.0;
 constexpr int Clients = 4;  // client threads, each with one kept-alive connection
 
@@ -102,9 +102,9 @@ void Measure(const std::string& name, const std::string& db, bool durable) {
   tag += std::to_string(round++);
   double fixed1 = Rate(server.port, [](int) { return std::string("/vontel2/ping"); });
   double imports = Rate(server.port, [&](int n) {
-    // Eight levels; new players, and now and then a repeat that is not faster.
+    // Eight levels, a new player every time: each import is stored.
     return "/vontel2/import.php3?mirvak+Level" + std::to_string(n % 8) + "+" + tag + "P" +
-           std::to_string(n % 5000) + "+" + std::to_string(60 + n % 997);
+           std::to_string(n) + "+" + std::to_string(60 + n % 997);
   });
   double pages = Rate(server.port, [](int n) {
     return n % 4 ? std::string("/vontel2/") : "/vontel2/level?name=Level" + std::to_string(n % 8);

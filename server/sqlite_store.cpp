@@ -6,6 +6,7 @@
 #include <exception>
 #include <mutex>
 
+#include "level_times.h"
 #include "schema.h"
 #include "store_sql.h"
 
@@ -92,7 +93,7 @@ class SqliteStore : public ResultStore {
       rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
       upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
       bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
-      rank_ = std::make_unique<Statement>(db_, SqlRank);
+      levelSeconds_ = std::make_unique<Statement>(db_, "SELECT seconds FROM best_times WHERE level = ?");
       names_ = std::make_unique<Statement>(db_, SqlLevelNames);
       count_ = std::make_unique<Statement>(db_, SqlLevelCount);
       best_ = std::make_unique<Statement>(db_, SqlLevelBest);
@@ -212,34 +213,44 @@ class SqliteStore : public ResultStore {
     }
   }
 
-  // One import inside the open transaction.
+  // One import inside the open transaction. The rank comes from the sorted times, loaded
+  // once a level and kept up to date with every stored result.
   ImportOutcome ImportOne(const ImportRequest& result, int64_t storedAt) {
     ImportOutcome outcome;
+    if (!times_.Has(result.Level)) {
+      std::vector<int> seconds;
+      levelSeconds_->Reset();
+      levelSeconds_->Bind(result.Level);
+      while (levelSeconds_->Step()) seconds.push_back((int)levelSeconds_->Int(0));
+      levelSeconds_->Reset();
+      times_.Load(result.Level, std::move(seconds));
+    }
+    bestOf_->Reset();
+    bestOf_->Bind(result.Level).Bind(result.Player);
+    const bool hadBefore = bestOf_->Step();
+    const int before = hadBefore ? (int)bestOf_->Int(0) : 0;
+    bestOf_->Reset();
     upsert_->Reset();
     upsert_->Bind(result.Level).Bind(result.Player).Bind(result.Seconds).Bind(storedAt);
     outcome.Stored = upsert_->Step();
     upsert_->Reset();
-    outcome.BestSeconds = result.Seconds;
-    if (!outcome.Stored) {
-      bestOf_->Reset();
-      bestOf_->Bind(result.Level).Bind(result.Player);
-      if (!bestOf_->Step()) throw StoreError("SQLite: the stored result is missing");
-      outcome.BestSeconds = (int)bestOf_->Int(0);
-      bestOf_->Reset();
+    if (outcome.Stored) {
+      times_.Replace(result.Level, hadBefore, before, result.Seconds);
+      outcome.BestSeconds = result.Seconds;
+    } else {
+      if (!hadBefore) throw StoreError("SQLite: the stored result is missing");
+      outcome.BestSeconds = before;
     }
-    rank_->Reset();
-    rank_->Bind(result.Level).Bind(outcome.BestSeconds).Bind(result.Level);
-    rank_->Step();
-    outcome.Rank = (int)rank_->Int(0);
-    outcome.Players = (int)rank_->Int(1);
-    rank_->Reset();
+    outcome.Rank = times_.Rank(result.Level, outcome.BestSeconds);
+    outcome.Players = times_.Players(result.Level);
     return outcome;
   }
 
   void RollBack() {
+    times_.Clear();  // it may hold what the rolled-back transaction changed
     upsert_->Reset();
     bestOf_->Reset();
-    rank_->Reset();
+    levelSeconds_->Reset();
     begin_->Reset();
     commit_->Reset();
     try {
@@ -303,7 +314,7 @@ class SqliteStore : public ResultStore {
     rollback_.reset();
     upsert_.reset();
     bestOf_.reset();
-    rank_.reset();
+    levelSeconds_.reset();
     names_.reset();
     count_.reset();
     best_.reset();
@@ -320,7 +331,8 @@ class SqliteStore : public ResultStore {
   std::vector<PendingImport*> waiting_;
   bool batchRunning_ = false;
   std::unique_ptr<Statement> begin_, commit_, rollback_;
-  std::unique_ptr<Statement> upsert_, bestOf_, rank_, names_, count_, best_, latest_;
+  std::unique_ptr<Statement> upsert_, bestOf_, levelSeconds_, names_, count_, best_, latest_;
+  LevelTimes times_;  // guarded by mutex_
 };
 
 }  // namespace

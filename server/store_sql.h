@@ -14,7 +14,8 @@ inline constexpr const char* SqlUpsertBest =
 inline constexpr const char* SqlBestOf =
     "SELECT seconds FROM best_times WHERE level = ? AND player = ?";
 // Rank and player count on a level for a time (level, seconds, level): the faster times
-// are a range of the (level, seconds) index, the count is kept per level.
+// are a range of the (level, seconds) index, the count is kept per level. PostgreSQL
+// runs it; the SQLite server, the file's only writer, keeps sorted times instead.
 inline constexpr const char* SqlRank =
     "SELECT (SELECT COUNT(*) FROM best_times WHERE level = ? AND seconds < ?) + 1, "
     "(SELECT players FROM level_players WHERE level = ?)";

@@ -4,6 +4,8 @@
 #include <sqlite3.h>
 #include <unistd.h>
 
+#include <cstdio>
+#include <map>
 #include <memory>
 #include <pqxx/pqxx>
 #include <string>
@@ -26,6 +28,14 @@ std::string FreshDatabaseArg(const std::string& backEnd) {
   std::string dbArg = FreshPostgresDatabase(why);
   if (dbArg.empty()) throw std::runtime_error(why);
   return dbArg;
+}
+
+// "P17" and the like (written without string concatenation, which GCC 12 warns about
+// wrongly when it is inlined into a thread's loop).
+std::string Numbered(const char* prefix, long n) {
+  char text[32];
+  std::snprintf(text, sizeof text, "%s%ld", prefix, n);
+  return text;
 }
 
 class Store : public ::testing::TestWithParam<std::string> {
@@ -131,6 +141,38 @@ TEST_P(Store, HostileTextIsStoredAsData) {
   EXPECT_EQ(store->Levels(5).size(), std::size(names));
 }
 
+// Every answer against a plain count over all best times: new players, repeats that are
+// faster and slower, equal times, several levels, and a reopen half way (the ranks the
+// store keeps must start again from the file).
+TEST_P(Store, RanksAndPlayerCountsMatchACountOverAllBestTimes) {
+  std::map<std::pair<std::string, std::string>, int> best;
+  uint32_t x = 7;
+  for (int n = 0; n < 400; n++) {
+    if (n == 200) {
+      store.reset();
+      store = OpenResultStore(dbArg, 2);
+    }
+    x = x * 1664525u + 1013904223u;
+    std::string level = Numbered("L", x >> 30), player = Numbered("P", (x >> 8) % 60);
+    int seconds = 50 + int((x >> 16) % 40);
+    auto key = std::make_pair(level, player);
+    bool faster = !best.count(key) || seconds < best[key];
+    if (faster) best[key] = seconds;
+    ImportOutcome o = Import(level, player, seconds);
+    int rank = 1, players = 0;
+    for (const auto& [k, v] : best)
+      if (k.first == level) {
+        players++;
+        if (v < best[key]) rank++;
+      }
+    SCOPED_TRACE("import " + std::to_string(n));
+    EXPECT_EQ(o.Stored, faster);
+    EXPECT_EQ(o.BestSeconds, best[key]);
+    EXPECT_EQ(o.Rank, rank);
+    EXPECT_EQ(o.Players, players);
+  }
+}
+
 TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   Import("Upper", "Anna", 83);
   store.reset();
@@ -170,9 +212,9 @@ TEST_P(Store, ImportsAtTheSameTimeEachGetTheirOwnAnswer) {
     threads.emplace_back([&, t] {
       for (int i = 0; i < Each; i++) {
         int n = t * Each + i;
-        outcomes[n] = store->Import({"Busy", "P" + std::to_string(n), 1000 - n}, 1 + n);
+        outcomes[n] = store->Import({"Busy", Numbered("P", n), 1000 - n}, 1 + n);
         try {
-          store->Import({"Busy", "Bad" + std::to_string(n), 0}, 1 + n);
+          store->Import({"Busy", Numbered("Bad", n), 0}, 1 + n);
         } catch (const StoreError&) {
           refusals[t]++;
         }
