@@ -11,6 +11,7 @@
 #include <string>
 
 #include "twinvq/vqf_decode.h"
+#include "twinvq/vqf_encoder.h"
 #include "twinvq/vqf_index_model.h"
 #include "twinvq/vqf_mdct.h"
 #include "twinvq/vqf_gain.h"
@@ -77,26 +78,6 @@ static void IndexOnlySearch(const VqfIndexModel& m) {
     for (uint8_t b : IndexFrame(m, values)) PutBits(w, b, 1);
   }
   VqfDecoded d = DecodeVqf(BuildVqfFile(f.Mode, "", w));
-  const int edges[] = {0, 4, 8, 12, 16, 20, 25, 30, 37, 44, 53, 63, 75, 90, 108, 130, 160, 200, 250, 320, 420, 550, 740, 1000};
-  std::vector<float> a(n), b(n);
-  std::vector<double> distance;
-  for (int k = 1; (k + 2) * n <= length; k++) {
-    for (int c = 0; c < channels; c++) {
-      ForwardMdct(t, &source[c][size_t(k) * n], a.data());
-      ForwardMdct(t, &d.Samples[c][size_t(k) * n], b.data());
-      double sum = 0;
-      for (int e = 0; e + 1 < int(std::size(edges)); e++) {
-        double ea = 1e-12, eb = 1e-12;
-        for (int q = edges[e]; q < edges[e + 1]; q++) {
-          ea += double(a[q]) * a[q];
-          eb += double(b[q]) * b[q];
-        }
-        sum += std::pow(10 * std::log10(eb / ea), 2);
-      }
-      distance.push_back(std::sqrt(sum / (std::size(edges) - 1)));
-    }
-  }
-  std::sort(distance.begin(), distance.end());
   double signal = 0, noise = 0;
   for (int c = 0; c < channels; c++)
     for (int i = 0; i < length && i < int(d.Samples[c].size()); i++) {
@@ -104,39 +85,7 @@ static void IndexOnlySearch(const VqfIndexModel& m) {
       noise += std::pow(double(d.Samples[c][i]) - source[c][i], 2);
     }
   std::printf("indices alone, other fields at the base frame (chord, 2 s): median log-spectral distance "
-              "%.1f dB, SNR %.1f dB\n", distance[distance.size() / 2], 10 * std::log10(signal / noise));
-}
-
-// Median log-spectral distance between source and decode over 23 Bark-like bands up to
-// 10.7 kHz, per channel and frame; band energies below the frame's loudest band minus
-// 60 dB count as that floor.
-static double MedianLogSpectralDistance(const std::vector<std::vector<float>>& source, const VqfDecoded& d, int n) {
-  static const int edges[] = {0, 4, 8, 12, 16, 20, 25, 30, 37, 44, 53, 63, 75, 90, 108, 130, 160, 200, 250, 320, 420, 550, 740, 1000};
-  const int bands = int(std::size(edges)) - 1;
-  VqfMdct t = MakeMdct(n);
-  std::vector<float> a(n), b(n);
-  std::vector<double> distance;
-  auto levels = [&](const std::vector<float>& x) {
-    std::vector<double> e(bands);
-    for (int q = 0; q < bands; q++) {
-      double s = 1e-12;
-      for (int k = edges[q]; k < edges[q + 1]; k++) s += double(x[k]) * x[k];
-      e[q] = 10 * std::log10(s);
-    }
-    return e;
-  };
-  for (size_t c = 0; c < source.size() && c < d.Samples.size(); c++)
-    for (size_t at = n; at + 2 * n <= source[c].size() && at + 2 * n <= d.Samples[c].size(); at += n) {
-      ForwardMdct(t, &source[c][at], a.data());
-      ForwardMdct(t, &d.Samples[c][at], b.data());
-      std::vector<double> ea = levels(a), eb = levels(b);
-      double floor = *std::max_element(ea.begin(), ea.end()) - 60, sum = 0;
-      for (int q = 0; q < bands; q++) sum += std::pow(std::max(ea[q], floor) - std::max(eb[q], floor), 2);
-      distance.push_back(std::sqrt(sum / bands));
-    }
-  if (distance.empty()) return 0;
-  std::sort(distance.begin(), distance.end());
-  return distance[distance.size() / 2];
+              "%.1f dB, SNR %.1f dB\n", MedianLogSpectralDistance(source, d.Samples), 10 * std::log10(signal / noise));
 }
 
 // How far a library of measured side settings gets: `count` settings with random shaping
@@ -257,7 +206,7 @@ static void LibrarySearch(const VqfIndexModel& m, int codebookEnd, int shapingEn
   VqfDecoded d = DecodeVqf(BuildVqfFile(f.Mode, "", w));
   std::printf("library of %d measured side settings (%.2f s), chosen per frame by band levels, indices by the "
               "scaled model (chord, 2 s): median log-spectral distance %.1f dB\n",
-              count, measured, MedianLogSpectralDistance(source, d, n));
+              count, measured, MedianLogSpectralDistance(source, d.Samples));
 }
 
 static char ClassOf(const VqfBitEffect& e) {

@@ -1,10 +1,13 @@
 #pragma once
 // A fresh temporary working directory with an empty data/ folder, for tests that read and
 // write the game's files. The previous working directory comes back at the end.
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -36,4 +39,19 @@ inline std::vector<std::string> SaveTemporariesIn(const std::string& dir) {
     if (IsSaveTemporaryName(name)) found.push_back(name);
   }
   return found;
+}
+
+// A whole file's bytes (empty when it cannot be read), and a file written whole.
+inline std::string ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+inline void WriteBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out << bytes;
+  out.close();
+  ASSERT_FALSE(out.fail()) << "cannot write " << path;
 }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "audio/sound.h"
+#include "temp_dir.h"
 
 // Makes a fresh directory with data/ inside, chdir()s into it, and removes it afterwards.
 class TempDataDir {
@@ -20,8 +21,6 @@ class TempDataDir {
   std::string OldDir;
 };
 
-void WriteBytes(const std::string& path, const std::string& bytes);
-std::string ReadBytes(const std::string& path);
 bool FileExists(const std::string& path);
 
 // Sounds the race asked for, in order, as (channel, sample).

@@ -14,17 +14,6 @@
 #include "temp_dir.h"
 
 namespace {
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 LevelFileFields Level(const std::string& name, std::vector<BestTimeEntry> best) {
   LevelFileFields f;
   f.LevelName = name;

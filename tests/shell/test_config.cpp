@@ -10,17 +10,6 @@
 #include "shell/errors.h"
 #include "temp_dir.h"
 
-static std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-static void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 struct ReadCase {
   const char* name;
   std::string bytes;

@@ -16,17 +16,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string Config(const std::string& detail, const std::string& particles,
                    const std::string& music, const std::string& effects,
                    const std::string& musicOff, const char* end = "\r\n") {

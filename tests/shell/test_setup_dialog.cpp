@@ -13,17 +13,6 @@
 
 namespace {
 
-std::string ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 std::string ConfigWithDetail(const std::string& detail) {
   return std::string(ConfigHeader) + "\r\n" + detail + "\r\n100\r\n170\r\n170\r\n0\r\n";
 }

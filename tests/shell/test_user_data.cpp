@@ -14,17 +14,6 @@
 
 namespace fs = std::filesystem;
 
-static std::string ReadBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream s;
-  s << in.rdbuf();
-  return s.str();
-}
-
-static void WriteBytes(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 TEST(UserData, RootFollowsXdgDataHomeThenHome) {
   const struct {
     const char* xdg;

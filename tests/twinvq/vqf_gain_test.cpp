@@ -8,15 +8,14 @@
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_gain.h"
 #include "twinvq/vqf_mdct.h"
+#include "vqf_probed_decoder.h"
 
 class VqfGainTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Facts = new VqfDecoderFacts(ProbeDecoder(VqfMode{2, 48, 44}));
-    ASSERT_GE(Facts->LongWindowType, 0);
-    const int from = Facts->FrameBits - Facts->FrameBits / 10;
-    CodebookEnd = FindCodebookEnd(*Facts);
-    ASSERT_GT(CodebookEnd, from);
+    Facts = new VqfDecoderFacts;
+    ProbeLongFrames(*Facts, CodebookEnd);
+    if (HasFatalFailure()) return;
     // The gains sit among the first side bits.
     auto side = ClassifySideBits(*Facts, CodebookEnd, CodebookEnd + 128, CodebookEnd);
     Fields = new std::vector<VqfGainField>(MeasureGainFields(*Facts, side, CodebookEnd));

@@ -8,15 +8,14 @@
 #include <random>
 
 #include "twinvq/vqf_side_info.h"
+#include "vqf_probed_decoder.h"
 
 class VqfSideInfoTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    Facts = new VqfDecoderFacts(ProbeDecoder(VqfMode{2, 48, 44}));
-    ASSERT_GE(Facts->LongWindowType, 0);
-    const int from = Facts->FrameBits - Facts->FrameBits / 10;
-    CodebookEnd = FindCodebookEnd(*Facts);
-    ASSERT_GT(CodebookEnd, from) << "the mapped window must start inside the codebook indices";
+    Facts = new VqfDecoderFacts;
+    ProbeLongFrames(*Facts, CodebookEnd);
+    if (HasFatalFailure()) return;
     Bits = new std::vector<VqfSideBit>(ClassifySideBits(*Facts, CodebookEnd, Facts->FrameBits, CodebookEnd));
   }
   static void TearDownTestSuite() {

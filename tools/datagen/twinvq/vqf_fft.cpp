@@ -3,7 +3,7 @@
 #include <cmath>
 #include <utility>
 
-void Fft(std::vector<std::complex<double>>& a, bool inverse) {
+void BitReversePermute(std::vector<std::complex<double>>& a) {
   const size_t n = a.size();
   for (size_t i = 1, j = 0; i < n; i++) {
     size_t bit = n >> 1;
@@ -11,6 +11,11 @@ void Fft(std::vector<std::complex<double>>& a, bool inverse) {
     j ^= bit;
     if (i < j) std::swap(a[i], a[j]);
   }
+}
+
+void Fft(std::vector<std::complex<double>>& a, bool inverse) {
+  const size_t n = a.size();
+  BitReversePermute(a);
   for (size_t len = 2; len <= n; len <<= 1) {
     const double angle = (inverse ? 2 : -2) * M_PI / double(len);
     const std::complex<double> step(std::cos(angle), std::sin(angle));

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "twinvq/vqf_fft.h"
+
 using Complex = std::complex<double>;
 
 // Plain complex product; the library's also checks for infinities, which costs here.
@@ -12,12 +14,7 @@ static inline Complex Times(const Complex& a, const Complex& b) {
 // In-place radix-2 FFT of t.Twiddle.size() points; inverse without the 1/n factor.
 static void Fft(const VqfMdct& t, std::vector<Complex>& a, bool inverse) {
   size_t n = a.size();
-  for (size_t i = 1, j = 0; i < n; i++) {
-    size_t bit = n >> 1;
-    for (; j & bit; bit >>= 1) j ^= bit;
-    j ^= bit;
-    if (i < j) std::swap(a[i], a[j]);
-  }
+  BitReversePermute(a);
   for (size_t len = 2; len <= n; len <<= 1) {
     size_t step = n / len;
     for (size_t i = 0; i < n; i += len) {
