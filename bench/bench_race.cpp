@@ -14,7 +14,7 @@
 #include "race/race_setup.h"
 #include "race/race_simulator.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 static double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -96,10 +96,10 @@ int main() {
     RaceSimOptions options;
     options.FramesPerTick = frames;
     options.TickLimit = 10000;
-    options.Script.push_back({81, VK_UP_KEY, true});
+    options.Script.push_back({81, RaceKeyUp, true});
     for (int tick = 200; tick < 10000; tick += 300) {
-      options.Script.push_back({tick, VK_RIGHT_KEY, true});
-      options.Script.push_back({tick + 150, VK_RIGHT_KEY, false});
+      options.Script.push_back({tick, RaceKeyRight, true});
+      options.Script.push_back({tick + 150, RaceKeyRight, false});
     }
     t0 = std::chrono::steady_clock::now();
     c0 = std::clock();

@@ -43,7 +43,7 @@
 #include "render/render_state.h"
 #include "screens/intro.h"
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

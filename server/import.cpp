@@ -1,3 +1,4 @@
+#include "core/time_format.h"
 #include "import.h"
 
 #include <chrono>

@@ -1,3 +1,4 @@
+#include "core/time_format.h"
 #include "pages.h"
 
 #include <ctime>

@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/percent_encoding.h"  // level names in links, encoded as the game's upload
+#include "core/percent_encoding.h"  // level names in links, encoded as the game's upload
 #include "result_store.h"
 
 inline constexpr int FrontPagePerLevel = 5;

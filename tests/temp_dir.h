@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/atomic_file.h"
+#include "core/atomic_file.h"
 
 struct TempDir {
   std::string path;

@@ -51,6 +51,26 @@ void StopSongForLevelLoad() {
   if (MusicOn) FMUSIC_StopSong(CurrentSong);
 }
 
+FSOUND_SAMPLE* RaceSample(RaceSound sound) {
+  switch (sound) {
+    case RaceSoundEngineStart: return EngineStartSample;
+    case RaceSoundEngineIdle: return EngineSample1;
+    case RaceSoundEngineForward: return EngineSample2;
+    case RaceSoundEngineReverse: return EngineSample3;
+    case RaceSoundCrash: return CrashSample;
+  }
+  return nullptr;
+}
+
+static void PlayRaceSound(int channel, RaceSound sound) { PlayEffect(channel, RaceSample(sound)); }
+static bool ChannelPlaying(int channel) { return FSOUND_IsPlaying(channel); }
+
+void ConnectRaceSounds() {
+  RaceSounds.Play = PlayRaceSound;
+  RaceSounds.Playing = ChannelPlaying;
+  RaceSounds.LevelLoadStarts = StopSongForLevelLoad;
+}
+
 void ResumeSongAfterFailedLevelLoad() {
   if (!MusicOn) return;
   FMUSIC_PlaySong(CurrentSong);

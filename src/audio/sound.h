@@ -4,9 +4,8 @@
 #include <string>
 
 #include "audio/soundlib.h"
+#include "race/race_sounds.h"  // the two fixed channels
 
-inline constexpr int EngineChannel = 40;  // thunder and every engine sound
-inline constexpr int EventChannel = 41;   // clicks, crash, finish
 
 extern FSOUND_SAMPLE* ThunderSample;
 extern FSOUND_SAMPLE* ClickSample;
@@ -23,6 +22,10 @@ extern FMUSIC_MODULE* CurrentSong;
 
 // Loads the seven samples in their order; the three engine loops get the loop mode.
 void LoadSampleBank();
+// Makes the race's sounds play through this code (done once at start-up).
+void ConnectRaceSounds();
+// The sample the race means by `sound`.
+FSOUND_SAMPLE* RaceSample(RaceSound sound);
 // FSOUND_PlaySound on the channel, then at once FSOUND_SetVolume with EffectsVolume.
 void PlayEffect(int channel, FSOUND_SAMPLE* sample);
 // Only when MusicOn: stop and release CurrentSong, load the file, play it at MusicVolume.

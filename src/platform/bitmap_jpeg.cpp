@@ -6,7 +6,7 @@
 #include <jerror.h>
 
 #include "platform/bitmap.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 void TBitmap::SetSize(int width, int height) {
   if (width < 0) width = 0;

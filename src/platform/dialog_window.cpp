@@ -14,7 +14,7 @@
 #include "platform/display_internal.h"
 #include "platform/gl_state_guard.h"
 #include "platform/forms/state_hash.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "race/race_progress.h"
 #include "race/race_simulator.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 static const int FirstPartTicks = 6;    // the keys being chosen now
 static const int SecondPartTicks = 18;  // then a steered run under throttle
@@ -197,13 +197,13 @@ AutopilotKeys AutopilotDecide() {
 
 void ApplyAutopilotKeys(AutopilotKeys& held, const AutopilotKeys& wanted) {
   // Releases first, so a press of the opposite key is the one that counts.
-  if (held.up && !wanted.up) BoatKeyUp(VK_UP_KEY);
-  if (held.down && !wanted.down) BoatKeyUp(VK_DOWN_KEY);
-  if (held.left && !wanted.left) BoatKeyUp(VK_LEFT_KEY);
-  if (held.right && !wanted.right) BoatKeyUp(VK_RIGHT_KEY);
-  if (!held.up && wanted.up) BoatKeyDown(VK_UP_KEY);
-  if (!held.down && wanted.down) BoatKeyDown(VK_DOWN_KEY);
-  if (!held.left && wanted.left) BoatKeyDown(VK_LEFT_KEY);
-  if (!held.right && wanted.right) BoatKeyDown(VK_RIGHT_KEY);
+  if (held.up && !wanted.up) BoatKeyUp(RaceKeyUp);
+  if (held.down && !wanted.down) BoatKeyUp(RaceKeyDown);
+  if (held.left && !wanted.left) BoatKeyUp(RaceKeyLeft);
+  if (held.right && !wanted.right) BoatKeyUp(RaceKeyRight);
+  if (!held.up && wanted.up) BoatKeyDown(RaceKeyUp);
+  if (!held.down && wanted.down) BoatKeyDown(RaceKeyDown);
+  if (!held.left && wanted.left) BoatKeyDown(RaceKeyLeft);
+  if (!held.right && wanted.right) BoatKeyDown(RaceKeyRight);
   held = wanted;
 }

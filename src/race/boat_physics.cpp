@@ -4,38 +4,40 @@
 #include "race/race_progress.h"
 #include "race/race_sounds.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 int32_t CrashCount = 0;
 
-void BoatKeyDown(int key) {
+void BoatKeyDown(RaceKey key) {
   if (TickCount > KeysLiveAfterTick && ScreenState == StateRace) {
     switch (key) {
-      case VK_UP_KEY:
+      case RaceKeyUp:
         EngineRequest = 2;
         Throttle = -0.01;
         break;
-      case VK_DOWN_KEY:
+      case RaceKeyDown:
         EngineRequest = 3;
         Throttle = +0.01;
         break;
-      case VK_LEFT_KEY:
+      case RaceKeyLeft:
         Steering = -0.5;
         break;
-      case VK_RIGHT_KEY:
+      case RaceKeyRight:
         Steering = +0.5;
+        break;
+      case RaceKeyEscape:
         break;
     }
   }
-  if (key == VK_ESCAPE_KEY) LeaveLoop = true;
+  if (key == RaceKeyEscape) LeaveLoop = true;
 }
 
-void BoatKeyUp(int key) {
+void BoatKeyUp(RaceKey key) {
   if (ScreenState != StateRace) return;
-  if (key == VK_UP_KEY || key == VK_DOWN_KEY) {
+  if (key == RaceKeyUp || key == RaceKeyDown) {
     Throttle = 0;
     EngineRequest = 1;
-  } else if (key == VK_LEFT_KEY || key == VK_RIGHT_KEY) {
+  } else if (key == RaceKeyLeft || key == RaceKeyRight) {
     Steering = 0;
   }
 }
@@ -56,7 +58,7 @@ void PhysicsSubstep() {
   if (Throttle != 0 && CrashSoundState == 2) CrashSoundState = 0;
   if (CrashSoundState == 3) CrashSoundState = 2;
   if (CrashSoundState == 1) {
-    PlayRaceEffect(EventChannel, CrashSample);
+    PlayRaceEffect(EventChannel, RaceSoundCrash);
     CrashCount++;
     CrashSoundState = 2;
   }

@@ -6,8 +6,8 @@
 #include <cstring>
 #include <stdexcept>
 
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
 
 static const char CR = '\r';
 static const char LF = '\n';
@@ -38,17 +38,6 @@ int FindLevelFile(int ordinal) {
     if (++found == ordinal) return n;
   }
   return 0;
-}
-
-std::string FormatTime(int seconds) {
-  // The magnitude is taken in 64 bits, so the most negative int has one too.
-  long long magnitude = seconds < 0 ? -(long long)seconds : (long long)seconds;
-  long long rest = magnitude % 60;
-  std::string text = seconds < 0 ? "-" : "";
-  text += std::to_string(magnitude / 60);
-  text += rest < 10 ? ":0" : ":";
-  text += std::to_string(rest);
-  return text;
 }
 
 void OpenLevelFile(LevelFileReader& file, const std::string& path) {

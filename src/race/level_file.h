@@ -32,9 +32,6 @@ std::string LevelFilePath(int n);
 // The number of the ordinal-th existing level file (1 = first), or 0 when there is none.
 int FindLevelFile(int ordinal);
 
-// Whole seconds as "m:ss" (65 -> "1:05", 3725 -> "62:05").
-std::string FormatTime(int seconds);
-
 struct BestTimeEntry {
   int Seconds = 0;
   std::string PlayerName;

@@ -3,7 +3,7 @@
 #include "race/probe_cell.h"
 #include "race/race_sounds.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 void CheckpointAndFinishTest() {
   int offset = ProbeCell();
@@ -15,21 +15,18 @@ void CheckpointAndFinishTest() {
   if (LastCheckpoint == CheckpointCount - 1) {
     FinishCounter = 1;
     LastCheckpoint = 255;  // no byte can match 256, so nothing counts after the finish
-    PlayRaceEffect(EventChannel, EngineSample1);
+    PlayRaceEffect(EventChannel, RaceSoundEngineIdle);
   }
 }
 
-static FSOUND_SAMPLE* EngineSampleFor(int32_t request) {
-  switch (request) {
-    case 1: return EngineSample1;
-    case 2: return EngineSample2;
-    case 3: return EngineSample3;
-  }
-  return nullptr;
+static RaceSound EngineSoundFor(int32_t request) {
+  if (request == 2) return RaceSoundEngineForward;
+  if (request == 3) return RaceSoundEngineReverse;
+  return RaceSoundEngineIdle;
 }
 
 void RaceTick() {
-  if (TickCount == 1) PlayRaceEffect(EngineChannel, EngineStartSample);
+  if (TickCount == 1) PlayRaceEffect(EngineChannel, RaceSoundEngineStart);
   if (OverlayTimer > OverlayHoldTicks) {
     OverlayOn = false;
     OverlayTimer = 0;
@@ -41,13 +38,13 @@ void RaceTick() {
   }
   if (FinishCounter > FinishRunOutTicks) LeaveLoop = true;
   if (TickCount > 1 && TickCount < StartPhaseEndTick) {
-    if (!RaceChannelPlaying(EngineChannel)) PlayRaceEffect(EngineChannel, EngineSample1);
+    if (!RaceChannelPlaying(EngineChannel)) PlayRaceEffect(EngineChannel, RaceSoundEngineIdle);
     OverlayOn = true;
     OverlayTimer = 0;
   }
   if (TickCount > StartPhaseEndTick) {
     if (FinishCounter == 0 && EngineRequest != 0)
-      PlayRaceEffect(EngineChannel, EngineSampleFor(EngineRequest));
+      PlayRaceEffect(EngineChannel, EngineSoundFor(EngineRequest));
     EngineRequest = 0;
   }
 }

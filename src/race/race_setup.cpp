@@ -5,13 +5,13 @@
 #include <cstring>
 #include <vector>
 
-#include "audio/sound.h"
 #include "race/boat_physics.h"
 #include "race/level_file.h"
+#include "race/race_sounds.h"
 #include "race/race_state.h"
-#include "shell/config.h"
-#include "shell/errors.h"
-#include "shell/state.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/game_state.h"
 
 void LoadGridFile(const std::string& path, uint8_t* grid, const char* what) {
   FILE* f = std::fopen(path.c_str(), "rb");
@@ -33,7 +33,7 @@ void LoadGridFile(const std::string& path, uint8_t* grid, const char* what) {
 
 void LoadLevel(const std::string& name, bool raced) {
   FinishCounter = 0;
-  StopSongForLevelLoad();
+  if (RaceSounds.LevelLoadStarts) RaceSounds.LevelLoadStarts();
   LoadGridFile("data/" + name + ".raw", Heightmap, "heightmap");
   LoadGridFile("data/" + name + "add.raw", CheckpointLayer, "checkpoint layer");
 
@@ -45,7 +45,10 @@ void LoadLevel(const std::string& name, bool raced) {
   ParticleCount = ConfigInteger(config[2], 3);
 
   CheckpointCount = ReadCheckpointCount("data/" + name + ".dcc", raced);
+  ResetBoat();
+}
 
+void ResetBoat() {
   BoatZ = StartBoatZ;
   BoatX = StartBoatX;
   BoatHeading = 0;

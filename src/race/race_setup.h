@@ -7,6 +7,9 @@
 // it can finish with (see ReadCheckpointCountLine); the intro, never raced, takes any
 // number. Throws FileError or ConvertError; steps already done stay done.
 void LoadLevel(const std::string& name, bool raced = true);
+// The part of LoadLevel that puts the boat at its start: position, heading, controls,
+// camera, TickCount 0, no crash.
+void ResetBoat();
 
 // Reads exactly 102400 bytes of a grid file into `grid`; a shorter file is a FileError and
 // leaves `grid` as it was. `what` names the grid in the error ("heightmap").

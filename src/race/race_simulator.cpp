@@ -7,7 +7,7 @@
 #include "race/race_progress.h"
 #include "race/race_setup.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // The result screen counts the race from tick 80 and the finish run-out of 80 ticks.
 static const int ResultTickOffset = 160;

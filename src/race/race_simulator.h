@@ -7,10 +7,12 @@
 #include <string>
 #include <vector>
 
+#include "race/boat_physics.h"
+
 // A key event delivered after the RaceTick of the given tick (before that tick's frames).
 struct RaceKeyEvent {
   int Tick;
-  int Key;  // VK_UP_KEY etc.
+  RaceKey Key;
   bool Down;
 };
 

@@ -1,17 +1,11 @@
 #include "race/race_sounds.h"
 
-void (*RaceEffectListener)(int channel, FSOUND_SAMPLE* sample) = nullptr;
-bool (*RaceChannelPlayingOverride)(int channel) = nullptr;
+RaceSoundOutput RaceSounds;
 
-void PlayRaceEffect(int channel, FSOUND_SAMPLE* sample) {
-  if (RaceEffectListener) {
-    RaceEffectListener(channel, sample);
-    return;
-  }
-  PlayEffect(channel, sample);
+void PlayRaceEffect(int channel, RaceSound sound) {
+  if (RaceSounds.Play) RaceSounds.Play(channel, sound);
 }
 
 bool RaceChannelPlaying(int channel) {
-  if (RaceChannelPlayingOverride) return RaceChannelPlayingOverride(channel);
-  return FSOUND_IsPlaying(channel);
+  return RaceSounds.Playing && RaceSounds.Playing(channel);
 }

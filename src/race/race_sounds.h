@@ -1,13 +1,24 @@
 #pragma once
-// The race's sound calls. They go to the sound code, or to a listener a test installs in
-// its place, so the race's sound rules can be checked without an audio device.
-#include "audio/sound.h"
+// The race's sounds, by role. The race only says which sound goes to which channel; the
+// sound code above it installs the functions that play them (ConnectRaceSounds), and tests
+// install recorders. With nothing installed the race is silent.
+enum RaceSound {
+  RaceSoundEngineStart,
+  RaceSoundEngineIdle,     // also the finish signal, on the event channel
+  RaceSoundEngineForward,
+  RaceSoundEngineReverse,
+  RaceSoundCrash,
+};
 
-// Starts the sample on the channel at the effects volume.
-void PlayRaceEffect(int channel, FSOUND_SAMPLE* sample);
-// Whether the channel still plays.
+inline constexpr int EngineChannel = 40;  // thunder and every engine sound
+inline constexpr int EventChannel = 41;   // clicks, crash, finish
+
+struct RaceSoundOutput {
+  void (*Play)(int channel, RaceSound sound) = nullptr;  // at the effects volume
+  bool (*Playing)(int channel) = nullptr;                // whether the channel still plays
+  void (*LevelLoadStarts)() = nullptr;                   // the song rule of a level load
+};
+extern RaceSoundOutput RaceSounds;
+
+void PlayRaceEffect(int channel, RaceSound sound);
 bool RaceChannelPlaying(int channel);
-
-// Test doubles: when set, they replace the sound code.
-extern void (*RaceEffectListener)(int channel, FSOUND_SAMPLE* sample);
-extern bool (*RaceChannelPlayingOverride)(int channel);

@@ -6,8 +6,13 @@
 #include "platform/cursor.h"
 #include "platform/display.h"
 #include "render/fixed_state.h"
-#include "shell/errors.h"
-#include "shell/state.h"
+#include "core/errors.h"
+#include "core/game_state.h"
+
+int32_t SavedScreenWidth = 0;
+int32_t SavedScreenHeight = 0;
+int32_t SavedScreenDepth = 0;
+void* RenderContext = nullptr;
 
 void DisplaySetup() {
   TDisplayMode found = GetCurrentDisplayMode();

@@ -11,9 +11,25 @@ TForm7::TForm7() {
   SetBounds(0, 0, 800, 600);
 }
 
+// The keyboard's keys that steer the boat; false for every other key.
+static bool RaceKeyOf(int key, RaceKey& raceKey) {
+  switch (key) {
+    case VK_UP: raceKey = RaceKeyUp; return true;
+    case VK_DOWN: raceKey = RaceKeyDown; return true;
+    case VK_LEFT: raceKey = RaceKeyLeft; return true;
+    case VK_RIGHT: raceKey = RaceKeyRight; return true;
+    case VK_ESCAPE: raceKey = RaceKeyEscape; return true;
+  }
+  return false;
+}
+
 void TForm7::FormKeyDown(int& key) {
-  BoatKeyDown(key);
+  RaceKey raceKey;
+  if (RaceKeyOf(key, raceKey)) BoatKeyDown(raceKey);
   if (key == VK_ESCAPE) Hide();  // Escape ends the intro or the race at once
 }
 
-void TForm7::FormKeyUp(int& key) { BoatKeyUp(key); }
+void TForm7::FormKeyUp(int& key) {
+  RaceKey raceKey;
+  if (RaceKeyOf(key, raceKey)) BoatKeyUp(raceKey);
+}

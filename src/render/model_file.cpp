@@ -6,7 +6,7 @@
 
 #include "render/model_text.h"
 #include "render/view_frustum.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 // Model files write a point as decimal mark and may bracket their lists, with or without
 // blanks inside the brackets: the brackets go and the numbers are read with a comma.

@@ -3,7 +3,7 @@
 #include "render/loaders.h"
 #include "render/model_list.h"
 #include "render/render_state.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 // Three scale lines written with a comma as decimal mark.
 static void ReadScales(TTextLines& list, TModelEntry& entry) {

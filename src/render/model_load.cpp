@@ -4,7 +4,7 @@
 #include "render/model_file.h"
 #include "render/random.h"
 #include "render/render_state.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 uint32_t ModelTable[256];
 

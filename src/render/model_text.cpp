@@ -5,7 +5,7 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 static bool IsTrimmed(char c) { return (unsigned char)c <= ' '; }
 

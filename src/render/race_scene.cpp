@@ -5,7 +5,7 @@
 #include "render/race_scene.h"
 #include "render/render_state.h"
 #include "render/scene.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // The on-screen display: a textured quad one unit in front of the eye whose top edge sits
 // near row 508 of 600; only the top of its picture is seen. Drawn additively over all.

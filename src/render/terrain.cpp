@@ -12,7 +12,7 @@
 #include "render/terrain_rules.h"
 #include "render/view_frustum.h"
 #include "render/wave.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 static const float FogGrey[4] = {0.5f, 0.5f, 0.5f, 0.0f};
 static const float FogBlack[4] = {0, 0, 0, 0};

@@ -4,7 +4,7 @@
 #include "platform/cursor.h"
 #include "screens/credits_text.h"
 #include "screens/menu.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TForm4* Form4 = nullptr;
 

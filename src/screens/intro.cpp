@@ -10,7 +10,7 @@
 #include "screens/game_random.h"
 #include "screens/intro_overlay.h"
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 void IntroStart() {
   PlayTitleFile("data/title.vqf", 0);

@@ -4,7 +4,7 @@
 #include <cstdio>
 
 #include "audio/sound.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "platform/cursor.h"
 #include "race/level_file.h"
 #include "race/race_setup.h"
@@ -14,9 +14,9 @@
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
 #include "screens/menu_rules.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 int LevelOrdinal = 1;
 std::string CurrentLevelFile;

@@ -7,7 +7,7 @@
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
 #include "screens/upload.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TForm3* Form3 = nullptr;
 

@@ -1,3 +1,4 @@
+#include "core/time_format.h"
 #include "screens/level_map_rules.h"
 
 #include "platform/bitmap.h"

@@ -8,10 +8,10 @@
 #include "screens/level_map_form.h"
 #include "screens/menu_rules.h"
 #include "screens/race_result_form.h"
-#include "shell/config.h"
+#include "core/config.h"
 #include "shell/form1.h"
 #include "shell/options_form.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 int MenuSelection = 0;
 int LightningStep = 0;

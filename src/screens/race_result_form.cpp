@@ -1,7 +1,7 @@
 #include "screens/race_result_form.h"
 
 #include "audio/sound.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "platform/cursor.h"
 #include "race/level_file.h"
 #include "race/race_state.h"
@@ -9,7 +9,7 @@
 #include "screens/level_map.h"
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TForm6* Form6 = nullptr;
 

@@ -1,8 +1,9 @@
+#include "core/time_format.h"
 #include "screens/race_result_rules.h"
 
 #include <cmath>
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "race/level_file.h"
 
 int RoundedSeconds(double seconds) { return (int)std::lround(seconds); }

@@ -1,11 +1,13 @@
 // The result upload: one GET to the results server with the best result of the level
 // shown, its progress told in the link dialog.
+#include "core/decimal.h"
+#include "core/time_format.h"
 #include "screens/upload.h"
 
 #include <cstdlib>
 
 #include "audio/sound.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "platform/message_box.h"
 #include "race/level_file.h"
 #include "screens/level_map.h"
@@ -79,7 +81,7 @@ std::string FirstWord(const std::string& text) {
 
 std::string ResultRequest(const std::string& host, const std::string& level,
                           const std::string& name, const std::string& timeText) {
-  return host + ResultPath + EncodeQueryItem(AccessCode) + "+" + EncodeQueryItem(level) + "+" +
+  return host + ImportPath + "?" + EncodeQueryItem(AccessCode) + "+" + EncodeQueryItem(level) + "+" +
          EncodeQueryItem(name) + "+" + EncodeQueryItem(timeText);
 }
 
@@ -112,14 +114,7 @@ std::string AnswerShown(const std::string& body) {
 }
 
 bool ParseBestTime(const std::string& text, int& seconds) {
-  if (text.empty() || text.size() > 9) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  seconds = value;
-  return true;
+  return ParseDecimal(text, 0, 999999999, seconds);
 }
 
 void NMHTTP1HostResolved() { Form8->Append("Host found."); }
@@ -128,7 +123,7 @@ void NMHTTP1Connect() { Form8->Append("Connected to host."); }
 
 void NMHTTP1Success() {
   Form8->Append("Update sucessfull.");
-  Form8->Append("Refer to http://" + ResultsHost + "/vontel2 for results.");
+  Form8->Append("Refer to http://" + ResultsHost + ResultsSiteRoot + " for results.");
 }
 
 void NMHTTP1Failure() { ShowConnectionError("Can`t find document."); }
@@ -170,7 +165,7 @@ void UploadResult() {
   std::string name = FirstWord(BestName);
   Form8->SetText("\r\nLevel: " + Cp1252ToUtf8(level) + ". Uploading: " + Cp1252ToUtf8(name) +
                  " " + FormatTime(seconds));
-  Form8->Append("Connecting host at " + ResultsHost + "/vontel2.");
+  Form8->Append("Connecting host at " + ResultsHost + ResultsSiteRoot + ".");
 
   // Failures that have no event of their own end the upload without a message.
   try {

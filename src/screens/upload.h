@@ -4,8 +4,9 @@
 // went, line by line.
 #include <string>
 
+#include "core/results_protocol.h"
 #include "platform/http_client.h"
-#include "platform/percent_encoding.h"
+#include "core/percent_encoding.h"
 
 // The results server, host or host:port; set by the build, changed by tests.
 extern std::string ResultsHost;
@@ -15,8 +16,6 @@ void ReadResultsHostFromEnvironment();
 // The client the upload sends through.
 extern THttpClient NMHTTP1;
 
-inline constexpr const char* AccessCode = "mirvak";
-inline constexpr const char* ResultPath = "/vontel2/import.php3?";
 inline constexpr const char* ReturnPrefix = "Return: ";
 
 // Leading and trailing blanks removed, then the part before the first blank.

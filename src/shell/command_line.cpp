@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdio>
 
+#include "core/decimal.h"
 #include "platform/display.h"
 #include "platform/program_path.h"
 #include "screens/upload.h"
@@ -21,17 +22,8 @@ namespace {
 const int GameWidth = 800, GameHeight = 600;
 const int LargestSide = 16384;
 
-// Decimal digits only, at most `limit`; false for anything else.
 bool ParseCount(const std::string& text, int limit, int& value) {
-  if (text.empty() || text.size() > 6) return false;
-  long v = 0;
-  for (char c : text) {
-    if (!std::isdigit((unsigned char)c)) return false;
-    v = v * 10 + (c - '0');
-  }
-  if (v > limit) return false;
-  value = (int)v;
-  return true;
+  return ParseDecimal(text, 0, limit, value);
 }
 
 // "2" or "1.5": a scale of the 800 x 600 picture, from 0.5 to 8.

@@ -2,7 +2,7 @@
 
 #include "render/display.h"
 #include "screens/menu.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TForm1* Form1 = nullptr;
 

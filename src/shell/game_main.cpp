@@ -19,13 +19,13 @@
 #include "screens/link_dialog.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
-#include "shell/atomic_file.h"
-#include "shell/config.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
+#include "core/errors.h"
 #include "shell/form1.h"
 #include "shell/options_form.h"
 #include "shell/setup_dialog.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 static const char* const GameTitle = "Stay high, Stay free, Use \"Vontel\"";
 
@@ -34,6 +34,7 @@ static bool ClosingDuringStartup() { return Application.CloseRequested; }
 // Start-up up to the first menu frame. Errors end the program (GameMain reports them).
 static void Startup() {
   Application.Initialize();
+  ConnectRaceSounds();
   // A save killed half-way leaves its new file beside the old one; the old one is whole.
   RemoveStaleTemporaries("data");
 

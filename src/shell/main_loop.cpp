@@ -9,7 +9,7 @@
 #include "screens/race_result_form.h"
 #include "shell/form1.h"
 #include "shell/game_main.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // A close of the game window by the window system ends the game from any screen.
 static bool WindowClosing() {

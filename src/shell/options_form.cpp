@@ -10,9 +10,9 @@
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "screens/menu.h"
-#include "shell/config.h"
-#include "shell/errors.h"
-#include "shell/state.h"
+#include "core/config.h"
+#include "core/errors.h"
+#include "core/game_state.h"
 
 TForm2* Form2 = nullptr;
 

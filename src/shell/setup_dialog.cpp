@@ -6,8 +6,8 @@
 
 #include "platform/application.h"
 #include "platform/message_box.h"
-#include "shell/config.h"
-#include "shell/errors.h"
+#include "core/config.h"
+#include "core/errors.h"
 
 void (*SetupDialogExit)(int status) = std::exit;
 

@@ -7,7 +7,7 @@
 #include "screens/level_map.h"
 #include "screens/menu.h"
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TickSteps TickStep = {IntroTick, MenuTick, CreditsTick, ClearLevelMapStatus, RaceTick};
 

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
 
 namespace fs = std::filesystem;
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "harness.h"
-#include "shell/config.h"
+#include "core/config.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   FuzzWorkDir();

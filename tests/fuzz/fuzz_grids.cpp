@@ -17,8 +17,8 @@
 #include "race/race_state.h"
 #include "render/scenery_rules.h"
 #include "render/terrain_rules.h"
-#include "shell/config.h"
-#include "shell/state.h"
+#include "core/config.h"
+#include "core/game_state.h"
 
 static const int RaceTickLimit = 300;
 
@@ -79,7 +79,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   RaceSimOptions options;
   options.TickLimit = RaceTickLimit;
   options.UseAutopilot = (first & 0x80) != 0;
-  static const int Keys[4] = {VK_UP_KEY, VK_DOWN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY};
+  static const RaceKey Keys[4] = {RaceKeyUp, RaceKeyDown, RaceKeyLeft, RaceKeyRight};
   for (size_t k = 1; k < tailSize; ++k)
     options.Script.push_back({(int)(KeysLiveAfterTick + 2 * k), Keys[tail[k] & 3],
                               (tail[k] & 4) != 0});

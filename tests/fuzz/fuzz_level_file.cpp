@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "core/time_format.h"
 #include "harness.h"
 #include "race/level_file.h"
 

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <string>
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 // A private directory (in memory-backed /dev/shm where there is one, so the writers' flushes
 // cost nothing), made the working directory on the first call, with an empty data/ in it.

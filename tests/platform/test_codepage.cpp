@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/codepage.h"
+#include "core/codepage.h"
 
 TEST(Codepage, BytesAndTheirCharacters) {
   struct Case { std::string cp1252, utf8; };

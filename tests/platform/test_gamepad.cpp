@@ -11,7 +11,7 @@
 #include "race/boat_physics.h"
 #include "race/race_state.h"
 #include "render/form7.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include <unistd.h>
 
 #include "platform/bitmap.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include "race/probe_cell.h"
 #include "race/race_state.h"
 #include "race_test_support.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // Open water everywhere; no cell holds a checkpoint the race waits for.
 class BoatPhysics : public ::testing::Test {
@@ -264,7 +264,7 @@ TEST_F(BoatPhysics, CrashLatch) {
       FillGrids(c.contact[i] ? 100 : 10, 200);
       Throttle = c.throttle;
       PhysicsSubstep();
-      EXPECT_EQ(Sounds.Count(EventChannel, CrashSample), c.sounds[i]) << "substep " << i;
+      EXPECT_EQ(Sounds.Count(EventChannel, RaceSoundCrash), c.sounds[i]) << "substep " << i;
     }
     EXPECT_EQ((int)RecordedSounds.size(), c.sounds.back());
   }
@@ -282,15 +282,15 @@ TEST_F(BoatPhysics, KeyDownsAreDeadUntilTick81WhileKeyUpsAct) {
     ResetRaceState(5);
     TickCount = c.tick;
     ScreenState = c.state;
-    BoatKeyDown(VK_UP_KEY);
+    BoatKeyDown(RaceKeyUp);
     EXPECT_EQ(Throttle, c.live ? -0.01 : 0.0);
     EXPECT_EQ(EngineRequest, c.live ? 2 : 0);
-    BoatKeyDown(VK_DOWN_KEY);  // the key pressed last counts
+    BoatKeyDown(RaceKeyDown);  // the key pressed last counts
     EXPECT_EQ(Throttle, c.live ? 0.01 : 0.0);
     EXPECT_EQ(EngineRequest, c.live ? 3 : 0);
-    BoatKeyDown(VK_LEFT_KEY);
+    BoatKeyDown(RaceKeyLeft);
     EXPECT_EQ(Steering, c.live ? -0.5 : 0.0);
-    BoatKeyDown(VK_RIGHT_KEY);
+    BoatKeyDown(RaceKeyRight);
     EXPECT_EQ(Steering, c.live ? 0.5 : 0.0);
     EXPECT_FALSE(LeaveLoop);
   }
@@ -299,14 +299,14 @@ TEST_F(BoatPhysics, KeyDownsAreDeadUntilTick81WhileKeyUpsAct) {
   TickCount = 10;
   Throttle = 0.01;
   Steering = -0.5;
-  BoatKeyUp(VK_UP_KEY);  // either throttle key clears the throttle
+  BoatKeyUp(RaceKeyUp);  // either throttle key clears the throttle
   EXPECT_EQ(Throttle, 0.0);
   EXPECT_EQ(EngineRequest, 1);
-  BoatKeyUp(VK_RIGHT_KEY);
+  BoatKeyUp(RaceKeyRight);
   EXPECT_EQ(Steering, 0.0);
   ScreenState = StateIntro;
   Throttle = 0.01;
-  BoatKeyUp(VK_DOWN_KEY);
+  BoatKeyUp(RaceKeyDown);
   EXPECT_EQ(Throttle, 0.01);
 }
 
@@ -316,7 +316,7 @@ TEST_F(BoatPhysics, EscapeLeavesInEveryState) {
       ResetRaceState(5);
       ScreenState = state;
       TickCount = tick;
-      BoatKeyDown(VK_ESCAPE_KEY);
+      BoatKeyDown(RaceKeyEscape);
       EXPECT_TRUE(LeaveLoop);
       EXPECT_EQ(FinishCounter, 0);
     }

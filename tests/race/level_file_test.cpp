@@ -1,9 +1,10 @@
 #include <gtest/gtest.h>
 
+#include "core/time_format.h"
 #include "race/level_file.h"
 #include "race_test_support.h"
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
 #include "temp_dir.h"
 
 // A level as the generator would write it, with the given description and list.

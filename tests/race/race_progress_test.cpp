@@ -4,7 +4,7 @@
 #include "race/race_progress.h"
 #include "race/race_state.h"
 #include "race_test_support.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 static const int StartProbeRow = 14, StartProbeCol = 304;  // probe of a boat at its start
 
@@ -58,7 +58,7 @@ TEST_F(RaceProgress, FinishAfterTheLastCheckpoint) {
     PhysicsStep();  // one substep
     EXPECT_EQ(FinishCounter, c.finished ? 1 : 0);
     EXPECT_EQ(LastCheckpoint == 255, c.finished);
-    EXPECT_EQ(Sounds.Count(EventChannel, EngineSample1), c.finished ? 1 : 0);
+    EXPECT_EQ(Sounds.Count(EventChannel, RaceSoundEngineIdle), c.finished ? 1 : 0);
     if (c.finished) {
       // Nothing counts after the finish, and the finish does not come again.
       ProbeSees(0);
@@ -89,20 +89,20 @@ TEST_F(RaceProgress, RaceTickAroundTheStartPhase) {
     bool engineBusy;
     int request;
     int finish;
-    std::vector<std::pair<int, FSOUND_SAMPLE**>> sounds;
+    std::vector<std::pair<int, RaceSound>> sounds;
     bool overlayForced;  // step 6 held the overlay on with its timer at 0
     int requestAfter;
   } cases[] = {
-      {1, false, 1, 0, {{EngineChannel, &EngineStartSample}}, false, 1},
-      {2, false, 1, 0, {{EngineChannel, &EngineSample1}}, true, 1},
+      {1, false, 1, 0, {{EngineChannel, RaceSoundEngineStart}}, false, 1},
+      {2, false, 1, 0, {{EngineChannel, RaceSoundEngineIdle}}, true, 1},
       {2, true, 0, 0, {}, true, 0},
-      {79, false, 0, 0, {{EngineChannel, &EngineSample1}}, true, 0},
+      {79, false, 0, 0, {{EngineChannel, RaceSoundEngineIdle}}, true, 0},
       {80, false, 1, 0, {}, false, 1},
-      {81, false, 1, 0, {{EngineChannel, &EngineSample1}}, false, 0},
-      {81, false, 2, 0, {{EngineChannel, &EngineSample2}}, false, 0},
-      {81, false, 3, 0, {{EngineChannel, &EngineSample3}}, false, 0},
+      {81, false, 1, 0, {{EngineChannel, RaceSoundEngineIdle}}, false, 0},
+      {81, false, 2, 0, {{EngineChannel, RaceSoundEngineForward}}, false, 0},
+      {81, false, 3, 0, {{EngineChannel, RaceSoundEngineReverse}}, false, 0},
       {81, false, 0, 0, {}, false, 0},
-      {81, true, 2, 0, {{EngineChannel, &EngineSample2}}, false, 0},
+      {81, true, 2, 0, {{EngineChannel, RaceSoundEngineForward}}, false, 0},
       {81, false, 2, 7, {}, false, 0},
   };
   for (const Case& c : cases) {
@@ -118,7 +118,7 @@ TEST_F(RaceProgress, RaceTickAroundTheStartPhase) {
     ASSERT_EQ(RecordedSounds.size(), c.sounds.size());
     for (size_t i = 0; i < c.sounds.size(); i++) {
       EXPECT_EQ(RecordedSounds[i].first, c.sounds[i].first);
-      EXPECT_EQ(RecordedSounds[i].second, *c.sounds[i].second);
+      EXPECT_EQ(RecordedSounds[i].second, c.sounds[i].second);
     }
     EXPECT_EQ(EngineRequest, c.requestAfter);
     if (c.overlayForced) {
@@ -153,14 +153,14 @@ TEST_F(RaceProgress, OverlayTiming) {
 
 TEST_F(RaceProgress, KeyUpBeforeTick81IsHonouredAtTick81) {
   TickCount = 50;
-  BoatKeyUp(VK_UP_KEY);
+  BoatKeyUp(RaceKeyUp);
   EXPECT_EQ(EngineRequest, 1);
   for (TickCount = 51; TickCount <= 80; TickCount++) RaceTick();
   EXPECT_EQ(EngineRequest, 1);
   RecordedSounds.clear();
   TickCount = 81;
   RaceTick();
-  EXPECT_EQ(Sounds.Count(EngineChannel, EngineSample1), 1);
+  EXPECT_EQ(Sounds.Count(EngineChannel, RaceSoundEngineIdle), 1);
   EXPECT_EQ(EngineRequest, 0);
 }
 
@@ -168,7 +168,7 @@ TEST_F(RaceProgress, AfterTheFinishUpDoesNotMoveTheBoat) {
   FinishCounter = 3;
   TickCount = 300;
   LastPhysicsTick = 299;
-  BoatKeyDown(VK_UP_KEY);
+  BoatKeyDown(RaceKeyUp);
   EXPECT_EQ(EngineRequest, 2);
   PhysicsStep();
   EXPECT_EQ(Throttle, 0.0);

@@ -7,8 +7,8 @@
 #include "race/race_setup.h"
 #include "race/race_state.h"
 #include "race_test_support.h"
-#include "shell/errors.h"
-#include "shell/state.h"
+#include "core/errors.h"
+#include "core/game_state.h"
 
 // Two distinguishable grid sets: "old" in memory, "new" on disk.
 static void WriteNewLevel(const std::string& name, int checkpoints) {

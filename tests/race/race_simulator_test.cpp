@@ -7,7 +7,7 @@
 #include "race/race_simulator.h"
 #include "race/race_state.h"
 #include "race_test_support.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // A straight channel along the start row; checkpoint 0 across column 200, 1 across 100.
 static void WriteStraightLevel() {
@@ -38,7 +38,7 @@ class RaceSimulator : public ::testing::Test {
 TEST_F(RaceSimulator, ScriptedRunFinishesAtTheTickWorkedOutByHand) {
   WriteStraightLevel();
   RaceSimOptions options;
-  options.Script = {{81, VK_UP_KEY, true}};
+  options.Script = {{81, RaceKeyUp, true}};
   RaceSimResult r = SimulateRace("straight", options);
   // Up from tick 81: after k substeps the boat has gone 0.005 k (k + 1) units, so the probe
   // (column 312 - X / 4) reaches column 200 after 288 substeps and column 100 after 403;
@@ -58,7 +58,7 @@ TEST_F(RaceSimulator, ScriptedRunFinishesAtTheTickWorkedOutByHand) {
 TEST_F(RaceSimulator, EarlyKeysAreDeadAndEscapeAbandons) {
   WriteStraightLevel();
   RaceSimOptions options;
-  options.Script = {{40, VK_UP_KEY, true}, {300, VK_ESCAPE_KEY, true}};
+  options.Script = {{40, RaceKeyUp, true}, {300, RaceKeyEscape, true}};
   RaceSimResult r = SimulateRace("straight", options);
   EXPECT_FALSE(r.Finished);
   EXPECT_EQ(r.EndTickCount, 300);
@@ -98,12 +98,12 @@ TEST_F(RaceSimulator, ScriptedRaceDoesNotDependOnTheFrameRate) {
   WriteStraightLevel();
   RaceSimOptions options;
   options.RecordTrajectory = true;
-  options.Script = {{81, VK_UP_KEY, true},     {120, VK_LEFT_KEY, true},
-                    {140, VK_LEFT_KEY, false}, {141, VK_RIGHT_KEY, true},
-                    {175, VK_RIGHT_KEY, false}, {200, VK_UP_KEY, false},
-                    {230, VK_DOWN_KEY, true},  {240, VK_DOWN_KEY, false},
-                    {241, VK_UP_KEY, true},    {260, VK_RIGHT_KEY, true},
-                    {262, VK_RIGHT_KEY, false}};
+  options.Script = {{81, RaceKeyUp, true},     {120, RaceKeyLeft, true},
+                    {140, RaceKeyLeft, false}, {141, RaceKeyRight, true},
+                    {175, RaceKeyRight, false}, {200, RaceKeyUp, false},
+                    {230, RaceKeyDown, true},  {240, RaceKeyDown, false},
+                    {241, RaceKeyUp, true},    {260, RaceKeyRight, true},
+                    {262, RaceKeyRight, false}};
   options.FramesPerTick = 1;
   RaceSimResult one = SimulateRace("straight", options);
   ASSERT_TRUE(one.Finished);
@@ -131,8 +131,8 @@ TEST_F(RaceSimulator, NoRaceFinishesBeforeTheStartIsOver) {
     bool finishes;
   } cases[] = {
       {"no key: the boat rests on checkpoint 0", {}, false},
-      {"up at the first live tick", {{KeysLiveAfterTick + 1, VK_UP_KEY, true}}, true},
-      {"up pressed during the start: ignored", {{2, VK_UP_KEY, true}}, false},
+      {"up at the first live tick", {{KeysLiveAfterTick + 1, RaceKeyUp, true}}, true},
+      {"up pressed during the start: ignored", {{2, RaceKeyUp, true}}, false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
@@ -183,7 +183,7 @@ static int RunStepwise(const std::string& level, int askFromTick, int abandonAtT
     TickCount++;
     RaceTick();
     if (LeaveLoop) break;
-    if (TickCount == abandonAtTick) BoatKeyDown(VK_ESCAPE_KEY);
+    if (TickCount == abandonAtTick) BoatKeyDown(RaceKeyEscape);
     if (LeaveLoop) break;
     if (TickCount >= askFromTick) ApplyAutopilotKeys(held, AutopilotDecide());
     PhysicsStep();

@@ -10,7 +10,7 @@
 #include "race/race_setup.h"
 #include "race/race_sounds.h"
 #include "race/race_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TempDataDir::TempDataDir() {
   char buffer[] = "/tmp/vontel_race_XXXXXX";
@@ -31,50 +31,33 @@ TempDataDir::~TempDataDir() {
 
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
-std::vector<std::pair<int, FSOUND_SAMPLE*>> RecordedSounds;
+std::vector<std::pair<int, RaceSound>> RecordedSounds;
 bool EngineChannelBusy = false;
 
-static void Record(int channel, FSOUND_SAMPLE* sample) {
-  RecordedSounds.push_back(std::make_pair(channel, sample));
+static void Record(int channel, RaceSound sound) {
+  RecordedSounds.push_back(std::make_pair(channel, sound));
 }
 static bool Busy(int channel) { return channel == EngineChannel && EngineChannelBusy; }
 
-static FSOUND_SAMPLE** const RaceSamples[7] = {&ThunderSample, &ClickSample, &EngineStartSample,
-                                               &EngineSample1, &EngineSample2, &EngineSample3,
-                                               &CrashSample};
-
-SoundRecorder::SoundRecorder() {
+SoundRecorder::SoundRecorder() : Saved(RaceSounds) {
   RecordedSounds.clear();
   EngineChannelBusy = false;
-  RaceEffectListener = Record;
-  RaceChannelPlayingOverride = Busy;
-  for (int i = 0; i < 7; i++) {
-    Saved[i] = *RaceSamples[i];
-    // Never played: the recorder stands in for the sound code.
-    *RaceSamples[i] = reinterpret_cast<FSOUND_SAMPLE*>((uintptr_t)(0x1000 + 16 * i));
-  }
+  RaceSounds.Play = Record;
+  RaceSounds.Playing = Busy;
 }
 
-SoundRecorder::~SoundRecorder() {
-  RaceEffectListener = nullptr;
-  RaceChannelPlayingOverride = nullptr;
-  for (int i = 0; i < 7; i++) *RaceSamples[i] = Saved[i];
-}
+SoundRecorder::~SoundRecorder() { RaceSounds = Saved; }
 
-int SoundRecorder::Count(int channel, FSOUND_SAMPLE* sample) const {
+int SoundRecorder::Count(int channel, RaceSound sound) const {
   int n = 0;
   for (auto& s : RecordedSounds)
-    if (s.first == channel && s.second == sample) n++;
+    if (s.first == channel && s.second == sound) n++;
   return n;
 }
 
 void ResetRaceState(int checkpointCount) {
-  BoatX = StartBoatX;
-  BoatZ = StartBoatZ;
-  BoatHeading = BoatSpeed = Throttle = Steering = BoatSwing = 0;
-  TickCount = 0;
+  ResetBoat();
   LastPhysicsTick = 0;
-  CrashSoundState = 0;
   EngineRequest = 0;
   FinishCounter = 0;
   OverlayOn = false;

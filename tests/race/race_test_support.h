@@ -7,7 +7,7 @@
 #include <utility>
 #include <vector>
 
-#include "audio/sound.h"
+#include "race/race_sounds.h"
 #include "temp_dir.h"
 
 // Makes a fresh directory with data/ inside, chdir()s into it, and removes it afterwards.
@@ -23,20 +23,19 @@ class TempDataDir {
 
 bool FileExists(const std::string& path);
 
-// Sounds the race asked for, in order, as (channel, sample).
-extern std::vector<std::pair<int, FSOUND_SAMPLE*>> RecordedSounds;
+// Sounds the race asked for, in order, as (channel, sound).
+extern std::vector<std::pair<int, RaceSound>> RecordedSounds;
 extern bool EngineChannelBusy;  // what the stand-in says FSOUND_IsPlaying(40) returns
 
-// Installs the recorder and gives every race sample a distinct stand-in pointer; restores
-// the sound code's samples when it goes.
+// Installs the recorder in place of the sound code; removes it when it goes.
 class SoundRecorder {
  public:
   SoundRecorder();
   ~SoundRecorder();
-  int Count(int channel, FSOUND_SAMPLE* sample) const;
+  int Count(int channel, RaceSound sound) const;
 
  private:
-  FSOUND_SAMPLE* Saved[7];
+  RaceSoundOutput Saved;
 };
 
 // The race state of a fresh race on the loaded grids, without files: boat at its start,

@@ -7,8 +7,8 @@
 #include "gl_context.h"
 #include "platform/cursor.h"
 #include "render/display.h"
-#include "shell/errors.h"
-#include "shell/state.h"
+#include "core/errors.h"
+#include "core/game_state.h"
 
 TEST(DisplaySetup, SavesTheModeAndMakesTheContext) {
   OpenTestContext();

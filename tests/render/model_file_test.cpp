@@ -7,7 +7,7 @@
 #include "gl_context.h"
 #include "gl_feedback.h"
 #include "render/loaders.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "gl_feedback.h"
 #include "render/model_list.h"
 #include "render/render_state.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 namespace {
 

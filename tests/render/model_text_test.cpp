@@ -6,7 +6,7 @@
 #include <unistd.h>
 
 #include "render/model_text.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 
 TEST(SplitTokens, SplitsAtBlanksOnly) {
   struct Case {

@@ -10,7 +10,7 @@
 #include "render/form7.h"
 #include "render/loaders.h"
 #include "render/render_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -19,7 +19,7 @@
 #include "render/render_state.h"
 #include "screens/game_random.h"
 #include "screens/intro.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

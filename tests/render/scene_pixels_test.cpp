@@ -8,7 +8,7 @@
 #include "render/loaders.h"
 #include "render/race_scene.h"
 #include "render/render_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "render/loaders.h"
 #include "render/race_scene.h"
 #include "render/render_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 // The land's vertex data is kept between frames; a new heightmap or season in the same
 // process must show at the very next frame.

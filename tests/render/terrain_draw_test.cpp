@@ -7,7 +7,7 @@
 #include "gl_feedback.h"
 #include "race/race_state.h"
 #include "render/scene.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 

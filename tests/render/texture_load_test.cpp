@@ -13,7 +13,7 @@
 #include "platform/message_box.h"
 #include "race/race_state.h"
 #include "render/render_state.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 #include "shell/form1.h"
 #include "test_jpeg.h"
 

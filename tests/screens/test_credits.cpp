@@ -4,7 +4,7 @@
 #include "screens/credits.h"
 #include "screens/credits_form.h"
 #include "screens/credits_text.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 class CreditsScreen : public ::testing::Test {
  protected:

@@ -14,8 +14,8 @@
 #include "screens/race_result_form.h"
 #include "screens_fixture.h"
 #include "temp_dir.h"
-#include "shell/atomic_file.h"
-#include "shell/state.h"
+#include "core/atomic_file.h"
+#include "core/game_state.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 #include "screens/level_map_form.h"
 #include "shell/form1.h"
 #include "shell/game_main.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace fs = std::filesystem;
 

@@ -20,7 +20,7 @@
 #include "screens/race_result_form.h"
 #include "shell/form1.h"
 #include "shell/game_main.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 #include "shell/user_data.h"
 
 namespace fs = std::filesystem;

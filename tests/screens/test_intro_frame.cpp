@@ -14,7 +14,7 @@
 #include "render/loaders.h"
 #include "render/render_state.h"
 #include "screens/intro.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 namespace {
 // A hidden window with an 800 x 600 colour and depth target of our own, read back freely.

@@ -12,7 +12,7 @@
 #include "screens/race_result_form.h"
 #include "screens_fixture.h"
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TEST(LevelMapRules, InfoTextForThreeLinesAndNinetyFiveSeconds) {
   EXPECT_EQ(LevelInfoText({"one", "two", "three"}, "7", 95),

@@ -7,7 +7,7 @@
 #include "screens/level_map_form.h"
 #include "screens/menu.h"
 #include "screens_fixture.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 class MenuClicks : public ScreensDataDir {
  protected:

@@ -7,7 +7,7 @@
 #include "screens/race_result_form.h"
 #include "screens/race_result_rules.h"
 #include "screens_fixture.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 
 TEST(RaceResultRules, SentenceAndTargetDecision) {
   struct Case {

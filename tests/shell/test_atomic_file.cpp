@@ -8,9 +8,9 @@
 #include <sstream>
 
 #include "race/level_file.h"
-#include "shell/atomic_file.h"
-#include "shell/config.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
+#include "core/errors.h"
 #include "temp_dir.h"
 
 namespace {

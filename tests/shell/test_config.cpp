@@ -5,9 +5,9 @@
 #include <fstream>
 #include <sstream>
 
-#include "shell/atomic_file.h"
-#include "shell/config.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
+#include "core/errors.h"
 #include "temp_dir.h"
 
 struct ReadCase {

@@ -22,8 +22,8 @@
 #include <vector>
 
 #include "race/level_file.h"
-#include "shell/atomic_file.h"
-#include "shell/config.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
 #include "temp_dir.h"
 
 namespace {

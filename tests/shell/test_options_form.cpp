@@ -8,10 +8,10 @@
 
 #include "audio/sound.h"
 #include "platform/message_box.h"
-#include "shell/atomic_file.h"
-#include "shell/config.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
 #include "shell/options_form.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 #include "temp_dir.h"
 
 namespace {

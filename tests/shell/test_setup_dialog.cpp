@@ -6,8 +6,8 @@
 #include <sstream>
 
 #include "platform/message_box.h"
-#include "shell/atomic_file.h"
-#include "shell/config.h"
+#include "core/atomic_file.h"
+#include "core/config.h"
 #include "shell/setup_dialog.h"
 #include "temp_dir.h"
 

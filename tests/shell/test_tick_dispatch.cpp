@@ -4,7 +4,7 @@
 #include <string>
 
 #include "shell/form1.h"
-#include "shell/state.h"
+#include "core/game_state.h"
 #include "shell/tick_dispatch.h"
 
 static std::string ran;

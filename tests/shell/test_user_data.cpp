@@ -8,7 +8,7 @@
 #include <sstream>
 
 #include "platform/message_box.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 #include "shell/user_data.h"
 #include "temp_dir.h"
 

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "platform/clipboard.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "platform/forms/control_look.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/state_hash.h"

@@ -1,7 +1,7 @@
 #include <exception>
 
 #include "platform/application.h"
-#include "platform/codepage.h"
+#include "core/codepage.h"
 #include "platform/cursor.h"
 #include "platform/dialog_internal.h"
 #include "platform/forms/input_events.h"

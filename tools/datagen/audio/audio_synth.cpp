@@ -5,7 +5,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 static double OnePoleCoefficient(double hz, int rate) {
   return 1.0 - std::exp(-2.0 * SynthPi * hz / rate);

@@ -11,7 +11,7 @@
 #include "audio_compose.h"
 #include "audio_synth.h"
 #include "screens/intro_overlay.h"
-#include "shell/errors.h"
+#include "core/errors.h"
 #include "title_quality.h"
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_encoder.h"

@@ -3,7 +3,7 @@
 
 #include "check_data.h"
 #include "levels/level_io.h"
-#include "shell/config.h"
+#include "core/config.h"
 
 namespace {
 // A number line as the game's configuration reader converts it.

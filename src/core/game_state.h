@@ -1,6 +1,6 @@
 #pragma once
-// Program-wide state of the game's spine: which screen is live, the loop flags, the tick
-// counter and the display mode found at start.
+// Program-wide state of the game's spine: which screen is live, the loop flags and the
+// tick counter. The race reads it too, so it lives at the bottom of the stack.
 #include <cstdint>
 #include <string>
 
@@ -21,10 +21,3 @@ extern bool LeaveLoop;        // leave the inner loop the main routine runs
 extern bool QuitGame;         // leave the main loop; never cleared
 extern int32_t TickCount;     // 30 ms ticks since the last reset
 extern std::string Season;    // "normal" or "winter"
-
-extern int32_t SavedScreenWidth;
-extern int32_t SavedScreenHeight;
-extern int32_t SavedScreenDepth;
-
-// The one OpenGL rendering context (an SDL_GLContext).
-extern void* RenderContext;

@@ -1,12 +1,12 @@
-#include "shell/config.h"
+#include "core/config.h"
 
 #include <cerrno>
 #include <climits>
 #include <cstdio>
 #include <cstring>
 
-#include "shell/atomic_file.h"
-#include "shell/errors.h"
+#include "core/atomic_file.h"
+#include "core/errors.h"
 
 std::vector<std::string> ReadConfigLines(int count, const std::string& path) {
   FILE* file = std::fopen(path.c_str(), "rb");

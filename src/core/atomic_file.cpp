@@ -1,4 +1,4 @@
-#include "shell/atomic_file.h"
+#include "core/atomic_file.h"
 
 #include <cerrno>
 #include <cstdio>
@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "shell/errors.h"
+#include "core/errors.h"
 
 long AtomicWriteFailAfterBytes = -1;
 

@@ -1,4 +1,4 @@
-#include "platform/percent_encoding.h"
+#include "core/percent_encoding.h"
 
 std::string EncodeQueryItem(const std::string& text) {
   static const char* hex = "0123456789ABCDEF";
