@@ -35,14 +35,14 @@
 #include "render/fixed_state.h"
 #include "render/scene.h"
 #include "render/view_frustum.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "render/loaders.h"
 #include "render/model_file.h"
 #include "render/race_scene.h"
 #include "render/random.h"
 #include "render/render_state.h"
 #include "screens/intro.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
 
 namespace {

@@ -7,9 +7,10 @@
 
 #include <SDL.h>
 
-#include "platform/application_internal.h"
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
+#include "platform/cursor.h"
+#include "platform/forms/form_host.h"
 #include "platform/forms/input_events.h"
 #include "platform/gamepad.h"
 #include "platform/message_box.h"
@@ -24,8 +25,7 @@ std::atomic<bool> EventsReady{false};
 std::atomic<uint32_t> WakeType{0};
 std::deque<TInputEvent> Posted;
 
-}  // namespace
-
+// Called on a timer's thread: the main thread, waiting for window-system events, wakes.
 void WakeMainThread() {
   if (!EventsReady) return;
   SDL_Event e;
@@ -34,7 +34,54 @@ void WakeMainThread() {
   SDL_PushEvent(&e);  // safe from any thread
 }
 
-uint32_t WakeEventType() { return WakeType; }
+// The window system asked a window to close: a running dialog closes and its loop ends
+// (its window was that loop's main window); otherwise the active form hears of it.
+void CloseRequestedByWindowSystem() {
+  Application.CloseRequested = true;
+  if (TForm* dialog = RunningDialog()) {
+    dialog->FormClose();
+    Application.Terminate();
+    return;
+  }
+  if (TForm* form = TForm::ActiveForm()) form->FormClose();
+}
+
+void ProcessMessagesOfApplication() { Application.ProcessMessages(); }
+void RunDialogOfApplication(TForm* dialog) { Application.RunDialog(dialog); }
+void EndDialogOfApplication() { Application.Terminate(); }
+
+}  // namespace
+
+TApplication::TApplication() {
+  FormHost.PaintNow = PaintFormsNow;
+  FormHost.CloseRequested = CloseRequestedByWindowSystem;
+  FormHost.ShowError = ShowErrorBox;
+  FormHost.SetCursor = SetActiveCursor;
+  FormHost.RunningDialog = RunningDialog;
+  BoxLoop.ProcessMessages = ProcessMessagesOfApplication;
+  BoxLoop.RunDialog = RunDialogOfApplication;
+  BoxLoop.EndDialog = EndDialogOfApplication;
+  BoxLoop.CloseRequested = &CloseRequested;
+  BoxLoop.Title = &title_;
+  TimerWakesMainThread = WakeMainThread;
+}
+
+void TApplication::RunDialog(TForm* dialog) {
+  terminated_ = false;
+  if (!dialog) return;
+  // The loop this dialog ends is over once its window is gone, also when it fails.
+  struct TLoopOver {
+    bool& terminated;
+    ~TLoopOver() { terminated = false; }
+  } loopOver{terminated_};
+  TDialogWindow window(dialog);
+  dialog->Show();  // its FormShow may end the loop before the window appears
+  if (!terminated_) window.Appear();
+  while (!terminated_) {
+    ProcessMessages();
+    if (!terminated_) SDL_WaitEventTimeout(nullptr, 15);  // a dialog may rest between events
+  }
+}
 
 void TApplication::Initialize() {
   // A full-screen game must not minimise when a message box takes the focus; the first

@@ -8,6 +8,8 @@
 
 class TApplication {
  public:
+  // Connects the forms, the message boxes and the timers to this application.
+  TApplication();
   void Initialize();
   void SetTitle(const std::string& title);
   const std::string& Title() const { return title_; }

@@ -9,8 +9,6 @@
 
 namespace {
 
-TRenderSurface* Composing = nullptr;
-
 void AdjustSizes(TForm& form) {
   for (auto& control : form.Controls()) control->AdjustSize();
 }
@@ -117,7 +115,7 @@ void ComposeForms(TRenderSurface& s, const std::vector<TForm*>& forms, int origi
   io.DeltaTime = 1.0f / 60.0f;
   ImGui::NewFrame();
   SetFontAtlasLocked(true);
-  Composing = &s;
+  ComposingTextures = &s.Textures;
   ImDrawList* list = ImGui::GetBackgroundDrawList();
   for (TForm* form : forms) {
     if (!form->Visible()) continue;
@@ -126,7 +124,7 @@ void ComposeForms(TRenderSurface& s, const std::vector<TForm*>& forms, int origi
       continue;
     DrawForm(s, *form, list, originX, originY, sceneTexture);
   }
-  Composing = nullptr;
+  ComposingTextures = nullptr;
   ImGui::Render();
   SetFontAtlasLocked(false);
 
@@ -138,7 +136,3 @@ void ComposeForms(TRenderSurface& s, const std::vector<TForm*>& forms, int origi
   ImGui::SetCurrentContext(previous ? previous : s.Gui);
 }
 
-unsigned PictureTexture(const TBitmap& picture, bool transparent) {
-  if (!Composing) return 0;
-  return Composing->Textures.ForPicture(picture, transparent);
-}

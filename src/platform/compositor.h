@@ -28,5 +28,3 @@ void DestroySurfaceGui(TRenderSurface& surface);
 void ComposeForms(TRenderSurface& surface, const std::vector<TForm*>& forms, int originX,
                   int originY, int width, int height, unsigned sceneTexture);
 
-// The texture of a picture on the surface being composed (0 outside composing).
-unsigned PictureTexture(const TBitmap& picture, bool transparent);

@@ -7,7 +7,6 @@
 #include <algorithm>
 #include <vector>
 
-#include "platform/application.h"
 #include "platform/compositor.h"
 #include "platform/cursor.h"
 #include "platform/dialog_internal.h"
@@ -29,6 +28,19 @@ bool PaintedOnce = false;
 
 TForm* RunningDialog() { return Dialog; }
 SDL_Window* RunningDialogWindow() { return DialogWindow; }
+
+SDL_Window* CurrentTopWindow() {
+  if (DialogWindow) return DialogWindow;
+  return GameWindowHandle();
+}
+
+void PaintFormsNow() {
+  if (Dialog) {
+    PaintDialog(false);
+    return;
+  }
+  PaintGameWindowNow();
+}
 
 void PaintDialog(bool onlyIfChanged) {
   if (!Dialog || !DialogWindow || !DialogContext) return;
@@ -79,27 +91,27 @@ void ReadDialogPixels(TBitmap& out) {
     SDL_GL_MakeCurrent(previousContext ? previousWindow : nullptr, previousContext);
 }
 
-void TApplication::RunDialog(TForm* dialog) {
-  terminated_ = false;
-  if (!dialog) return;
-  // A message box may open its own small window over a running dialog: the running one is
-  // put aside here and comes back when the box's loop is over.
-  struct TOuterDialog {
-    TForm* Form = Dialog;
-    SDL_Window* Window = DialogWindow;
-    SDL_GLContext Context = DialogContext;
-    TRenderSurface Surface = std::move(DialogSurface);
-    uint64_t Signature = PaintedSignature;
-    bool Painted = PaintedOnce;
-    ~TOuterDialog() {
-      Dialog = Form;
-      DialogWindow = Window;
-      DialogContext = Context;
-      DialogSurface = std::move(Surface);
-      PaintedSignature = Signature;
-      PaintedOnce = Painted;
-    }
-  } outer;
+// What the window of a dialog that runs already was, put aside while a message box opens
+// its own small window over it.
+struct TDialogWindow::TOuter {
+  TForm* Form = Dialog;
+  SDL_Window* Window = DialogWindow;
+  SDL_GLContext Context = DialogContext;
+  TRenderSurface Surface = std::move(DialogSurface);
+  uint64_t Signature = PaintedSignature;
+  bool Painted = PaintedOnce;
+};
+
+TDialogWindow::TDialogWindow(TForm* dialog) : outer_(new TOuter) {
+  try {
+    Open(dialog);
+  } catch (...) {
+    Restore();
+    throw;
+  }
+}
+
+void TDialogWindow::Open(TForm* dialog) {
   DialogSurface = TRenderSurface();
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     throw GameError(std::string("The setup window cannot be opened: ") + SDL_GetError());
@@ -117,42 +129,44 @@ void TApplication::RunDialog(TForm* dialog) {
     DialogWindow = nullptr;
     throw GameError(std::string("The setup window has no OpenGL drawing: ") + SDL_GetError());
   }
-  SDL_Window* previousWindow = SDL_GL_GetCurrentWindow();
-  SDL_GLContext previousContext = SDL_GL_GetCurrentContext();
+  previousWindow_ = SDL_GL_GetCurrentWindow();
+  previousContext_ = SDL_GL_GetCurrentContext();
   SDL_GL_MakeCurrent(DialogWindow, DialogContext);
   SDL_GL_SetSwapInterval(1);
   CreateSurfaceGui(DialogSurface);
   Dialog = dialog;
   PaintedOnce = false;
   ApplyCursorState();
+  open_ = true;
+}
 
-  struct TCleanUp {
-    TApplication* app;
-    SDL_Window* previousWindow;
-    SDL_GLContext previousContext;
-    ~TCleanUp() {
-      if (Dialog) Dialog->Hide();
-      SDL_GL_MakeCurrent(DialogWindow, DialogContext);
-      DestroySurfaceGui(DialogSurface);
-      SDL_GL_MakeCurrent(DialogWindow, nullptr);
-      SDL_GL_DeleteContext(DialogContext);
-      if (previousContext) SDL_GL_MakeCurrent(previousWindow, previousContext);
-      SDL_DestroyWindow(DialogWindow);
-      DialogContext = nullptr;
-      DialogWindow = nullptr;
-      Dialog = nullptr;  // the outer dialog, if any, comes back next
-      app->terminated_ = false;  // the loop it ended is over
-    }
-  } cleanUp{this, previousWindow, previousContext};
+void TDialogWindow::Appear() {
+  SDL_ShowWindow(DialogWindow);
+  SDL_RaiseWindow(DialogWindow);
+  PaintDialog(false);
+}
 
-  dialog->Show();  // its FormShow may end the loop before the window appears
-  if (!terminated_) {
-    SDL_ShowWindow(DialogWindow);
-    SDL_RaiseWindow(DialogWindow);
-    PaintDialog(false);
+TDialogWindow::~TDialogWindow() {
+  if (open_) {
+    if (Dialog) Dialog->Hide();
+    SDL_GL_MakeCurrent(DialogWindow, DialogContext);
+    DestroySurfaceGui(DialogSurface);
+    SDL_GL_MakeCurrent(DialogWindow, nullptr);
+    SDL_GL_DeleteContext(DialogContext);
+    if (previousContext_) SDL_GL_MakeCurrent((SDL_Window*)previousWindow_, previousContext_);
+    SDL_DestroyWindow(DialogWindow);
   }
-  while (!terminated_) {
-    ProcessMessages();
-    if (!terminated_) SDL_WaitEventTimeout(nullptr, 15);  // a dialog may rest between events
-  }
+  Restore();
+}
+
+void TDialogWindow::Restore() {
+  // The outer dialog, if any, comes back.
+  Dialog = outer_->Form;
+  DialogWindow = outer_->Window;
+  DialogContext = outer_->Context;
+  DialogSurface = std::move(outer_->Surface);
+  PaintedSignature = outer_->Signature;
+  PaintedOnce = outer_->Painted;
+  delete outer_;
+  outer_ = nullptr;
 }

@@ -15,7 +15,6 @@
 
 #include "platform/compositor.h"
 #include "platform/cursor.h"
-#include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
 #include "platform/gl_state_guard.h"
 #include "platform/forms/input_events.h"
@@ -508,24 +507,13 @@ int SceneTargetHeight() { return SceneHeight; }
 bool GameWindowOpen() { return GameWindow && GameContext; }
 SDL_Window* GameWindowHandle() { return GameWindow; }
 
-SDL_Window* CurrentTopWindow() {
-  if (SDL_Window* dialog = RunningDialogWindow()) return dialog;
-  return GameWindow;
-}
-
 uint64_t ScreenSignature() {
   THasher h;
   for (TForm* form : TForm::ZOrder()) h.Add(form->StateHash());
   return h.Value;
 }
 
-void PaintFormsNow() {
-  if (RunningDialog()) {
-    PaintDialog(false);
-    return;
-  }
-  Present();
-}
+void PaintGameWindowNow() { Present(); }
 
 void PaintFormsIfChanged(bool force) {
   if (!GameWindowOpen()) return;

@@ -27,10 +27,8 @@ TRenderSize ChooseRenderSize(int drawableWidth, int drawableHeight, int maxHeigh
 
 bool GameWindowOpen();
 SDL_Window* GameWindowHandle();
-// The window a message box should stand over (the dialog's or the game's), or none.
-SDL_Window* CurrentTopWindow();
-// Composes the visible forms and presents them now (game window or running dialog).
-void PaintFormsNow();
+// Composes the game window's visible forms and presents them now.
+void PaintGameWindowNow();
 // Presents when the look of the visible forms changed since the last time.
 void PaintFormsIfChanged(bool force);
 // Signature of everything visible; equal signatures give equal pictures.

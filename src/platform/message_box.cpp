@@ -4,7 +4,6 @@
 
 #include <SDL.h>
 
-#include "platform/application.h"
 #include "platform/cursor.h"
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
@@ -12,6 +11,7 @@
 #include "platform/forms/message_form.h"
 
 MessageBoxFunction MessageBoxHook;
+TBoxLoop BoxLoop;
 
 static const char DefaultBoxTitle[] = "Vontel";
 
@@ -35,8 +35,8 @@ MsgResult ShowInGameWindow(TMessageForm& box) {
   box.Show();
   PaintFormsNow();
   while (!box.Answered) {
-    Application.ProcessMessages();
-    if (Application.CloseRequested && !box.Answered) box.Answer(box.HarmlessAnswer());
+    BoxLoop.ProcessMessages();
+    if (*BoxLoop.CloseRequested && !box.Answered) box.Answer(box.HarmlessAnswer());
     if (!box.Answered) SDL_WaitEventTimeout(nullptr, 15);
   }
   box.Hide();
@@ -49,15 +49,15 @@ MsgResult ShowInGameWindow(TMessageForm& box) {
 // Before the game window: a small window of its own. False when no window can be opened.
 bool ShowInOwnWindow(TMessageForm& box) {
   // Closing the box's window answers it; it does not ask the game to end.
-  bool closeRequested = Application.CloseRequested;
-  box.OnAnswer = [] { Application.Terminate(); };
+  bool closeRequested = *BoxLoop.CloseRequested;
+  box.OnAnswer = [] { BoxLoop.EndDialog(); };
   try {
-    Application.RunDialog(&box);
+    BoxLoop.RunDialog(&box);
   } catch (const std::exception&) {
-    Application.CloseRequested = closeRequested;
+    *BoxLoop.CloseRequested = closeRequested;
     return false;
   }
-  Application.CloseRequested = closeRequested;
+  *BoxLoop.CloseRequested = closeRequested;
   if (!box.Answered) box.Answer(box.HarmlessAnswer());
   return true;
 }
@@ -100,8 +100,10 @@ MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons 
   // An error before the title is set still says whose box it is.
   const std::string boxTitle = title.empty() ? std::string(DefaultBoxTitle) : title;
   TMessageForm box(shown, boxTitle, buttons, icon);
-  if (GameWindowOpen() && !RunningDialog()) return ShowInGameWindow(box);
-  if (ShowInOwnWindow(box)) return box.Result;
+  bool looping = BoxLoop.ProcessMessages && BoxLoop.RunDialog && BoxLoop.EndDialog &&
+                 BoxLoop.CloseRequested;
+  if (looping && GameWindowOpen() && !RunningDialog()) return ShowInGameWindow(box);
+  if (looping && ShowInOwnWindow(box)) return box.Result;
   MsgResult result;
   if (ShowSystemBox(shown, boxTitle, buttons, icon, result)) return result;
   // No box could be shown at all: the text still reaches the player's terminal, and the
@@ -119,5 +121,6 @@ MsgResult ShowMessageBox(const std::string& text, const std::string& title, MsgB
 
 void ShowErrorBox(const std::string& text) {
   std::fprintf(stderr, "%s\n", WithoutCarriageReturns(text).c_str());
-  ShowBox(text, Application.Title(), MsgButtons::Ok, MsgIcon::Error, true);
+  ShowBox(text, BoxLoop.Title ? *BoxLoop.Title : std::string(), MsgButtons::Ok, MsgIcon::Error,
+          true);
 }

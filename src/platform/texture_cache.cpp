@@ -110,3 +110,10 @@ void TTextureCache::Clear() {
     if (e.Name) glDeleteTextures(1, &e.Name);
   entries_.clear();
 }
+
+TTextureCache* ComposingTextures = nullptr;
+
+unsigned PictureTexture(const TBitmap& picture, bool transparent) {
+  if (!ComposingTextures) return 0;
+  return ComposingTextures->ForPicture(picture, transparent);
+}

@@ -33,3 +33,8 @@ class TTextureCache {
   uint64_t frame_ = 0;
   TEntry& Slot(const void* key, int kind);
 };
+
+// The cache of the window being composed now (set by the compositor while it composes).
+extern TTextureCache* ComposingTextures;
+// The texture of a picture on the window being composed (0 outside composing).
+unsigned PictureTexture(const TBitmap& picture, bool transparent);

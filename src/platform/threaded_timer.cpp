@@ -13,7 +13,6 @@
 #include <sys/syscall.h>
 #include <unistd.h>
 
-#include "platform/application_internal.h"
 
 namespace {
 
@@ -87,7 +86,7 @@ void TThreadedTimer::ThreadMain() {
     if (changed) continue;
     pending_ = true;
     lock.unlock();
-    WakeMainThread();
+    if (TimerWakesMainThread) TimerWakesMainThread();
     lock.lock();
     // Wait until the main thread has run the handler (or the tick was dropped).
     wake_.wait(lock, [this] { return stop_ || !pending_; });
@@ -112,6 +111,8 @@ bool TThreadedTimer::RunPendingTick() {
   if (enabled_ && OnTimer) OnTimer();
   return true;
 }
+
+void (*TimerWakesMainThread)() = nullptr;
 
 void RunPendingTimerTicks() {
   std::vector<TThreadedTimer*> timers = Timers();  // a handler may make or free timers

@@ -34,5 +34,9 @@ class TThreadedTimer {
   int interval_ = 30;
 };
 
+// Called on a timer's thread when it has handed a tick over, so that a main thread
+// resting until the next window-system event wakes up (the application installs it).
+extern void (*TimerWakesMainThread)();
+
 // Every timer with a pending tick is run by message processing.
 void RunPendingTimerTicks();

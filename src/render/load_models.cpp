@@ -3,10 +3,9 @@
 #include "render/loaders.h"
 #include "render/model_list.h"
 #include "render/render_state.h"
-#include "shell/form1.h"
 
 void LoadModels() {
-  Form1->SetBounds(0, 0, 800, 600);
+  if (LoadingScreen.Open) LoadingScreen.Open();
   LoadTextures();
   LastCheckpoint = -1;
   ModelTable[0] = LoadModel("data/vontel.rib", 1, 1, 1);

@@ -1,7 +1,6 @@
 #include "platform/bitmap.h"
 #include "render/loaders.h"
 #include "render/render_state.h"
-#include "shell/form1.h"
 
 struct TTextureFile {
   const char* Path;
@@ -26,6 +25,8 @@ static const TTextureFile TextureFiles[] = {
     {"data/flocke.jpg", &SnowflakeTexture},
 };
 
+TLoadingScreen LoadingScreen;
+
 void LoadTextures() {
   for (const TTextureFile& file : TextureFiles) {
     TBitmap picture = LoadJpeg(file.Path);
@@ -33,8 +34,7 @@ void LoadTextures() {
       *file.Name = UploadTexture(picture);
       continue;
     }
-    // The loading screen stays on the menu window until the 3D window covers it.
-    Form1->Canvas.Draw(0, 0, picture);
-    Form1->Update();
+    // The loading screen stays on its window until the 3D window covers it.
+    if (LoadingScreen.Show) LoadingScreen.Show(picture);
   }
 }

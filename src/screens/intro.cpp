@@ -9,7 +9,7 @@
 #include "render/scene.h"
 #include "screens/game_random.h"
 #include "screens/intro_overlay.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
 
 void IntroStart() {

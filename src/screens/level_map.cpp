@@ -15,7 +15,7 @@
 #include "screens/menu.h"
 #include "screens/menu_rules.h"
 #include "core/errors.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
 
 int LevelOrdinal = 1;

@@ -9,8 +9,8 @@
 #include "screens/menu_rules.h"
 #include "screens/race_result_form.h"
 #include "core/config.h"
-#include "shell/form1.h"
-#include "shell/options_form.h"
+#include "screens/form1.h"
+#include "screens/options_form.h"
 #include "core/game_state.h"
 
 int MenuSelection = 0;

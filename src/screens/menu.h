@@ -1,5 +1,7 @@
 #pragma once
 // The main menu: pictures loaded after the intro, the hover and click rules, lightning.
+#include "screens/menu_rules.h"  // InRange
+
 struct TBitmap;
 
 extern int MenuSelection;  // 0 none, else the item last marked (1..3)
@@ -14,8 +16,6 @@ extern TBitmap* CreditsBackground;
 extern TBitmap* NextArrow;
 extern TBitmap* PrevArrow;
 extern TBitmap* ResultBackground;
-
-inline bool InRange(int v, int lo, int hi) { return lo <= v && v <= hi; }
 
 class TForm;
 

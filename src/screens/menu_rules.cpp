@@ -1,6 +1,5 @@
 #include "screens/menu_rules.h"
 
-#include "screens/menu.h"
 
 namespace {
 struct TMenuItemRect {

@@ -4,6 +4,9 @@
 
 inline constexpr int SelectorLeft = 550;
 
+// Whether lo <= v <= hi: the screens' hit areas include their borders.
+inline bool InRange(int v, int lo, int hi) { return lo <= v && v <= hi; }
+
 // The menu item (1, 2 or 3) whose rectangle holds the point, borders included; 0 for none.
 int MenuItemAt(int x, int y);
 // Top of the selector picture for item 1..3; -1 for any other value.

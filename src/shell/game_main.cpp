@@ -11,7 +11,7 @@
 #include "platform/message_box.h"
 #include "race/race_setup.h"
 #include "render/display.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "render/loaders.h"
 #include "screens/credits_form.h"
 #include "screens/intro.h"
@@ -22,9 +22,9 @@
 #include "core/atomic_file.h"
 #include "core/config.h"
 #include "core/errors.h"
-#include "shell/form1.h"
-#include "shell/options_form.h"
-#include "shell/setup_dialog.h"
+#include "screens/form1.h"
+#include "screens/options_form.h"
+#include "screens/setup_dialog.h"
 #include "core/game_state.h"
 
 static const char* const GameTitle = "Stay high, Stay free, Use \"Vontel\"";

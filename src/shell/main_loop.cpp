@@ -4,10 +4,10 @@
 #include "platform/application.h"
 #include "platform/cursor.h"
 #include "render/display.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
 

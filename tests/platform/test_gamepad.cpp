@@ -10,7 +10,7 @@
 #include "platform/sdl_input.h"
 #include "race/boat_physics.h"
 #include "race/race_state.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "core/game_state.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "platform/display.h"
 #include "race/race_state.h"
 #include "render/display.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "render/loaders.h"
 #include "render/render_state.h"
 #include "core/game_state.h"

@@ -4,7 +4,7 @@
 #include "platform/display.h"
 #include "reference_scene.h"
 #include "render/display.h"
-#include "render/form7.h"
+#include "screens/form7.h"
 #include "render/race_scene.h"
 
 namespace {

@@ -14,7 +14,7 @@
 #include "race/race_state.h"
 #include "render/render_state.h"
 #include "core/errors.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "test_jpeg.h"
 
 namespace {

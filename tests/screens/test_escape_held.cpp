@@ -11,7 +11,7 @@
 #include "platform/message_box.h"
 #include "race/race_state.h"
 #include "screens/level_map_form.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
 

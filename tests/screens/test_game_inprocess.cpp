@@ -18,7 +18,7 @@
 #include "screens/level_map.h"
 #include "screens/level_map_form.h"
 #include "screens/race_result_form.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
 #include "shell/user_data.h"

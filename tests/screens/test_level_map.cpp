@@ -11,7 +11,7 @@
 #include "screens/level_map_rules.h"
 #include "screens/race_result_form.h"
 #include "screens_fixture.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
 
 TEST(LevelMapRules, InfoTextForThreeLinesAndNinetyFiveSeconds) {

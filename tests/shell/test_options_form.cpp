@@ -10,7 +10,7 @@
 #include "platform/message_box.h"
 #include "core/atomic_file.h"
 #include "core/config.h"
-#include "shell/options_form.h"
+#include "screens/options_form.h"
 #include "core/game_state.h"
 #include "temp_dir.h"
 

@@ -8,7 +8,7 @@
 #include "platform/message_box.h"
 #include "core/atomic_file.h"
 #include "core/config.h"
-#include "shell/setup_dialog.h"
+#include "screens/setup_dialog.h"
 #include "temp_dir.h"
 
 namespace {

@@ -5,7 +5,7 @@
 
 #include <imgui.h>
 
-#include "platform/compositor.h"
+#include "platform/texture_cache.h"
 #include "platform/forms/fonts.h"
 #include "platform/forms/forms.h"
 #include "platform/forms/text_lines.h"

@@ -1,8 +1,8 @@
 // Forms: z-order, showing and hiding, activation, bounds and the canvas.
 #include <algorithm>
 
-#include "platform/display_internal.h"
 #include "platform/forms/forms.h"
+#include "platform/forms/form_host.h"
 #include "platform/forms/state_hash.h"
 
 namespace {
@@ -144,7 +144,11 @@ void TForm::BringToFront() {
   if (visible_) UpdateActiveForm();
 }
 
-void TForm::Update() { PaintFormsNow(); }
+TFormHost FormHost;
+
+void TForm::Update() {
+  if (FormHost.PaintNow) FormHost.PaintNow();
+}
 
 bool TForm::OnScreen() const {
   return visible_ && left_ < 800 && top_ < 600 && left_ + width_ > 0 && top_ + height_ > 0;

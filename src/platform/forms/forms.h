@@ -21,6 +21,10 @@
 
 enum class TMouseButton { Left, Right, Middle };
 
+// Cursors a control or form may ask for.
+inline constexpr int crDefault = 0;
+inline constexpr int crGame = 1;  // the custom cursor compiled into the program
+
 // Windows virtual-key codes the game uses.
 inline constexpr int VK_RETURN = 13;
 inline constexpr int VK_ESCAPE = 27;

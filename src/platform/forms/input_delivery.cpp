@@ -1,11 +1,11 @@
+// Delivery of input to the forms, and the input state it leaves behind (the mouse
+// position, the modifiers of the event being delivered, the modal form).
+#include <cstdio>
 #include <exception>
 
-#include "platform/application.h"
 #include "core/codepage.h"
-#include "platform/cursor.h"
-#include "platform/dialog_internal.h"
+#include "platform/forms/form_host.h"
 #include "platform/forms/input_events.h"
-#include "platform/message_box.h"
 
 namespace {
 
@@ -22,7 +22,7 @@ bool StillExists(TForm* form) {
 }
 
 TForm* MouseTargetForm(int x, int y) {
-  if (TForm* dialog = RunningDialog()) {
+  if (TForm* dialog = HostDialog()) {
     if (x >= 0 && y >= 0 && x < dialog->Width() && y < dialog->Height()) return dialog;
     return nullptr;
   }
@@ -36,7 +36,7 @@ TForm* MouseTargetForm(int x, int y) {
 
 // Form pixels of a point: the dialog's window shows its form at 0,0.
 void ToForm(TForm* form, int x, int y, int& fx, int& fy) {
-  if (form == RunningDialog()) {
+  if (form == HostDialog()) {
     fx = x;
     fy = y;
   } else {
@@ -143,16 +143,6 @@ void MouseUpAt(int x, int y) {
   }
 }
 
-void CloseRequested() {
-  Application.CloseRequested = true;
-  if (TForm* dialog = RunningDialog()) {
-    dialog->FormClose();
-    Application.Terminate();  // the dialog's window was its loop's main window
-    return;
-  }
-  if (TForm* form = TForm::ActiveForm()) form->FormClose();
-}
-
 void Deliver(const TInputEvent& e) {
   ShiftNow = e.Shift;
   switch (e.Type) {
@@ -174,7 +164,9 @@ void Deliver(const TInputEvent& e) {
       break;
     case TInputEvent::MouseUp: MouseUpAt(e.X, e.Y); break;
     case TInputEvent::MouseMove: MouseMoveTo(e.X, e.Y); break;
-    case TInputEvent::CloseRequest: CloseRequested(); break;
+    case TInputEvent::CloseRequest:
+      if (FormHost.CloseRequested) FormHost.CloseRequested();
+      break;
     case TInputEvent::Expose: break;
   }
 }
@@ -186,7 +178,7 @@ void SetModalForm(TForm* form) { Modal = form; }
 TForm* ModalForm() { return Modal; }
 
 TForm* KeyTargetForm() {
-  if (TForm* dialog = RunningDialog()) return dialog;
+  if (TForm* dialog = HostDialog()) return dialog;
   if (Modal) return Modal;
   return TForm::ActiveForm();
 }
@@ -195,7 +187,10 @@ void DeliverInput(const TInputEvent& event) {
   try {
     Deliver(event);
   } catch (const std::exception& error) {
-    ShowErrorBox(error.what());
+    if (FormHost.ShowError)
+      FormHost.ShowError(error.what());
+    else
+      std::fprintf(stderr, "%s\n", error.what());
   }
   ShiftNow = 0;
 }
@@ -211,7 +206,7 @@ void RefreshCursorUnderMouse() {
       cursor = c->Cursor;
     if (cursor == crDefault) cursor = form->Cursor;
   }
-  SetActiveCursor(cursor);
+  if (FormHost.SetCursor) FormHost.SetCursor(cursor);
 }
 
 void LastMousePosition(int& x, int& y) {

@@ -6,7 +6,10 @@
 #include <vector>
 
 #include "platform/forms/forms.h"
-#include "platform/message_box.h"
+
+enum class MsgButtons { Ok, AbortIgnore };
+enum class MsgIcon { Information, Warning, Error };
+enum class MsgResult { Ok, Abort, Ignore };
 
 class TMessageForm : public TForm {
  public:

@@ -1,6 +1,6 @@
 // The first-run setup dialog. It runs in a small window of its own before the display
 // mode changes, in the application's message loop, and ends that loop itself.
-#include "shell/setup_dialog.h"
+#include "screens/setup_dialog.h"
 
 #include <cstdlib>
 

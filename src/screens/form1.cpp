@@ -1,6 +1,8 @@
-#include "shell/form1.h"
+#include "screens/form1.h"
 
+#include "platform/bitmap.h"
 #include "render/display.h"
+#include "render/loaders.h"
 #include "screens/menu.h"
 #include "core/game_state.h"
 
@@ -13,6 +15,11 @@ TForm1::TForm1() {
   FormCreate();
   // The menu window is visible from its creation; the timer counts from here to the end.
   Show();
+  LoadingScreen.Open = [] { Form1->SetBounds(0, 0, 800, 600); };
+  LoadingScreen.Show = [](const TBitmap& picture) {
+    Form1->Canvas.Draw(0, 0, picture);
+    Form1->Update();
+  };
 }
 
 void TForm1::FormCreate() {

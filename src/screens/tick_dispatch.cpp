@@ -1,12 +1,12 @@
 // The 30 ms tick: counts TickCount in every state, then runs the live screen's step.
-#include "shell/tick_dispatch.h"
+#include "screens/tick_dispatch.h"
 
 #include "race/race_progress.h"
 #include "screens/credits.h"
 #include "screens/intro.h"
 #include "screens/level_map.h"
 #include "screens/menu.h"
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
 
 TickSteps TickStep = {IntroTick, MenuTick, CreditsTick, ClearLevelMapStatus, RaceTick};

@@ -1,4 +1,4 @@
-#include "render/form7.h"
+#include "screens/form7.h"
 
 #include "race/boat_physics.h"
 

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "shell/form1.h"
+#include "screens/form1.h"
 #include "core/game_state.h"
-#include "shell/tick_dispatch.h"
+#include "screens/tick_dispatch.h"
 
 static std::string ran;
 

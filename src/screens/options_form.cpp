@@ -1,7 +1,7 @@
 // The options screen. Moving a control puts volumes and the music switch into effect at
 // once; the detail level and the particle budget reach the game through the file, which
 // the back area saves and Escape leaves alone.
-#include "shell/options_form.h"
+#include "screens/options_form.h"
 
 #include <initializer_list>
 #include <vector>
