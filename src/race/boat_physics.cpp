@@ -7,9 +7,11 @@
 #include "shell/state.h"
 
 int32_t CrashCount = 0;
+void (*BoatKeyListener)(int tick, int key, bool down) = nullptr;
 
 void BoatKeyDown(int key) {
   if (TickCount > KeysLiveAfterTick && ScreenState == StateRace) {
+    if (BoatKeyListener) BoatKeyListener(TickCount, key, true);
     switch (key) {
       case VK_UP_KEY:
         EngineRequest = 2;
@@ -32,6 +34,7 @@ void BoatKeyDown(int key) {
 
 void BoatKeyUp(int key) {
   if (ScreenState != StateRace) return;
+  if (BoatKeyListener) BoatKeyListener(TickCount, key, false);
   if (key == VK_UP_KEY || key == VK_DOWN_KEY) {
     Throttle = 0;
     EngineRequest = 1;

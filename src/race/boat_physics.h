@@ -19,5 +19,9 @@ void PhysicsStep();
 // One fixed substep: motion, collisions, checkpoint and finish tests, crash sound.
 void PhysicsSubstep();
 
+// When set, told of every key event that reaches the race (a key-down from tick 81 on, a
+// key-up at any tick of a race), with the TickCount it came at: how a run is recorded.
+extern void (*BoatKeyListener)(int tick, int key, bool down);
+
 // Crash sounds played since the last level load (for the race simulator's report).
 extern int32_t CrashCount;

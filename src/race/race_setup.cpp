@@ -45,7 +45,10 @@ void LoadLevel(const std::string& name, bool raced) {
   ParticleCount = ConfigInteger(config[2], 3);
 
   CheckpointCount = ReadCheckpointCount("data/" + name + ".dcc", raced);
+  PlaceBoatAtStart();
+}
 
+void PlaceBoatAtStart() {
   BoatZ = StartBoatZ;
   BoatX = StartBoatX;
   BoatHeading = 0;

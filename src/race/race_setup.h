@@ -12,5 +12,8 @@ void LoadLevel(const std::string& name, bool raced = true);
 // leaves `grid` as it was. `what` names the grid in the error ("heightmap").
 void LoadGridFile(const std::string& path, uint8_t* grid, const char* what);
 
+// The boat at its start and TickCount 0, as every level load leaves them.
+void PlaceBoatAtStart();
+
 inline constexpr double StartBoatX = 32.0;
 inline constexpr double StartBoatZ = -56.0;
