@@ -9,19 +9,19 @@ static const int DigestDigits = 64;
 
 int StoredSecondsForTicks(int raceTicks) { return (int)std::nearbyint(raceTicks * 0.08); }
 
-const char* ReplayKeyName(int key) {
+char ReplayKeyLetter(int key) {
   switch (key) {
-    case VK_UP_KEY: return "up";
-    case VK_DOWN_KEY: return "down";
-    case VK_LEFT_KEY: return "left";
-    case VK_RIGHT_KEY: return "right";
+    case VK_UP_KEY: return 'U';
+    case VK_DOWN_KEY: return 'D';
+    case VK_LEFT_KEY: return 'L';
+    case VK_RIGHT_KEY: return 'R';
   }
-  return nullptr;
+  return 0;
 }
 
-static int ReplayKeyCode(const std::string& name) {
+static int ReplayKeyCode(char letter) {
   for (int key : {VK_UP_KEY, VK_DOWN_KEY, VK_LEFT_KEY, VK_RIGHT_KEY})
-    if (name == ReplayKeyName(key)) return key;
+    if (letter == ReplayKeyLetter(key)) return key;
   return 0;
 }
 
@@ -31,10 +31,19 @@ std::string WriteReplay(const Replay& replay) {
   out += "ticks " + std::to_string(replay.RaceTicks) + "\n";
   out += "seconds " + std::to_string(replay.StoredSeconds) + "\n";
   out += "events " + std::to_string(replay.Events.size()) + "\n";
-  for (const RaceKeyEvent& e : replay.Events) {
-    const char* name = ReplayKeyName(e.Key);
-    out += std::to_string(e.Tick) + (e.Down ? " +" : " -") + (name ? name : "?") + "\n";
+  int lineTick = 0;
+  for (size_t i = 0; i < replay.Events.size(); i++) {
+    const RaceKeyEvent& e = replay.Events[i];
+    if (i == 0 || e.Tick != lineTick) {
+      if (i > 0) out += "\n";
+      out += std::to_string(e.Tick - lineTick);
+      lineTick = e.Tick;
+    }
+    char letter = ReplayKeyLetter(e.Key);
+    out += e.Down ? " +" : " -";
+    out += letter ? letter : '?';
   }
+  if (!replay.Events.empty()) out += "\n";
   out += "end\n";
   return out;
 }
@@ -196,36 +205,49 @@ bool ReadReplay(const std::string& bytes, Replay& out, ReplayReadError& error) {
   int count = 0;
   if (!in.HeaderNumber("events", count)) return false;
 
-  int lastTick = 0;
+  int lineTick = 0;
   for (;;) {
     if (!in.Next(line, "its \"end\" line")) return false;
     if (line == "end") break;
-    if ((int)replay.Events.size() == count)
-      return in.Fail(ReplayFault::EventCountWrong,
-                     "the header promises " + std::to_string(count) +
-                         " events, but more follow (" + Shown(line) + ").");
+    // "<wait> <event> [<event> ...]"
     size_t blank = line.find(' ');
-    RaceKeyEvent event = {0, 0, false};
-    if (blank == std::string::npos || !ParseCount(line.substr(0, blank), event.Tick) ||
-        blank + 1 >= line.size() || (line[blank + 1] != '+' && line[blank + 1] != '-'))
-      return in.Fail(ReplayFault::BadEvent, "should read \"<tick> +<key>\" or \"<tick> -<key>\", but it is " +
-                                                Shown(line) + ".");
-    event.Down = line[blank + 1] == '+';
-    std::string name = line.substr(blank + 2);
-    event.Key = ReplayKeyCode(name);
-    if (event.Key == 0)
-      return in.Fail(ReplayFault::UnknownKey, "the key " + Shown(name) +
-                                                  " is none of up, down, left and right.");
-    if (event.Tick < lastTick)
+    bool backwards = !line.empty() && line[0] == '-';
+    int wait = 0;
+    if (blank == std::string::npos || blank == 0 ||
+        !ParseCount(line.substr(backwards ? 1 : 0, blank - (backwards ? 1 : 0)), wait))
+      return in.Fail(ReplayFault::BadEvent,
+                     "should read \"<wait> <event> ...\" (for example \"12 -L +R\"), but it is " +
+                         Shown(line) + ".");
+    if (backwards)
       return in.Fail(ReplayFault::EventsOutOfOrder,
-                     "tick " + std::to_string(event.Tick) + " comes after tick " +
-                         std::to_string(lastTick) + "; events must be in the order of their ticks.");
-    if (event.Tick > endTick)
+                     "its events lie " + std::to_string(wait) +
+                         " ticks before the ones above; events must follow the order of their ticks.");
+    if (wait > ReplayTickLimit - lineTick)
       return in.Fail(ReplayFault::TickPastLimit,
-                     "tick " + std::to_string(event.Tick) + " lies after the race's end at tick " +
-                         std::to_string(endTick) + ".");
-    lastTick = event.Tick;
-    replay.Events.push_back(event);
+                     "its events lie after the replay tick limit of " +
+                         std::to_string(ReplayTickLimit) + ".");
+    lineTick += wait;
+    if (lineTick > endTick)
+      return in.Fail(ReplayFault::TickPastLimit,
+                     "its events at tick " + std::to_string(lineTick) +
+                         " lie after the race's end at tick " + std::to_string(endTick) + ".");
+    for (size_t pos = blank; pos < line.size(); pos += 3) {
+      // Each event is a blank, a sign and a key letter.
+      if (pos + 2 >= line.size() || line[pos] != ' ' ||
+          (line[pos + 1] != '+' && line[pos + 1] != '-') ||
+          (pos + 3 < line.size() && line[pos + 3] != ' '))
+        return in.Fail(ReplayFault::BadEvent,
+                       "should hold events such as \"+U\" or \"-L\", but it is " + Shown(line) + ".");
+      RaceKeyEvent event = {lineTick, ReplayKeyCode(line[pos + 2]), line[pos + 1] == '+'};
+      if (event.Key == 0)
+        return in.Fail(ReplayFault::UnknownKey,
+                       "the key " + Shown(std::string(1, line[pos + 2])) +
+                           " is none of U (up), D (down), L (left) and R (right).");
+      if ((int)replay.Events.size() == count)
+        return in.Fail(ReplayFault::EventCountWrong,
+                       "the header promises " + std::to_string(count) + " events, but more follow.");
+      replay.Events.push_back(event);
+    }
   }
   if ((int)replay.Events.size() != count)
     return in.Fail(ReplayFault::EventCountWrong, "the list ends after " +

@@ -7,11 +7,13 @@
 //   ticks <RaceTicks>
 //   seconds <the stored seconds: RaceTicks x 0.08, rounded>
 //   events <count>
-//   <tick> <+ or -><up|down|left|right>     one line per event, ticks never falling
+//   <wait> <event> [<event> ...]     the events of one tick, <wait> ticks after the line above
 //   end
 //
-// Every line ends with LF (a CR before it is allowed). A key event is delivered at the
-// start of its tick, before the tick's physics. See the README for the whole description.
+// An event is "+" (pressed) or "-" (released) and a key letter: U up, D down, L left,
+// R right. The first event line's wait counts from tick 0. Every line ends with LF (a CR
+// before it is allowed). An event is delivered at the start of its tick, before the tick's
+// physics, in the order of its line. The README describes the format for players.
 #include <string>
 #include <vector>
 
@@ -20,8 +22,8 @@
 inline constexpr int ReplayVersion = 1;
 // No run lasts longer: ticks from the level load (15 minutes of game time).
 inline constexpr int ReplayTickLimit = 30000;
-// A replay file is refused unread beyond this size (a 100 s race takes about 2 KiB).
-inline constexpr size_t ReplayBytesMax = 64 * 1024;
+// A replay file is refused unread beyond this size (a 100 s race takes 2 to 3 KiB).
+inline constexpr size_t ReplayBytesMax = 1 << 20;
 // The result screen counts the race from tick 80 and leaves out the finish run-out.
 inline constexpr int ReplayResultTickOffset = 160;
 
@@ -47,7 +49,7 @@ enum class ReplayFault {
   TimeMismatch,      // the seconds do not follow from the ticks
   BadEvent,          // an event line that cannot be read
   UnknownKey,        // an event of a key a race does not know
-  EventsOutOfOrder,  // an event with a tick before the one above it
+  EventsOutOfOrder,  // a line whose wait is negative: its tick lies before the one above
   TickPastLimit,     // a tick beyond the race's end or the replay tick limit
   EventCountWrong,   // the list holds another number of events than the header says
   Truncated,         // the text stops before its "end" line (or inside a line)
@@ -66,5 +68,5 @@ struct ReplayReadError {
 // Reads a replay. On a fault returns false, leaves `replay` untouched and says why.
 bool ReadReplay(const std::string& bytes, Replay& replay, ReplayReadError& error);
 
-// The key's name in a replay ("up", ...), or nullptr for a key a replay cannot hold.
-const char* ReplayKeyName(int key);
+// The key's letter in a replay ('U', 'D', 'L', 'R'), or 0 for a key a replay cannot hold.
+char ReplayKeyLetter(int key);
