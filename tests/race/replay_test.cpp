@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -328,4 +330,44 @@ TEST_F(Replays, TheTrackGivesTheBoatAtEveryTick) {
   EXPECT_NE(TrackSampleAt(out.Track, 310).Heading, 0);
   EXPECT_EQ(TrackSampleAt(out.Track, out.FinishTick).X, out.AtFinish.X);
   EXPECT_EQ(TrackSampleAt(out.Track, 1 << 30).Tick, out.EndTickCount - 1);
+}
+
+// A run kept in the source tree, recorded once from the autopilot on a winding course the
+// test builds itself. Every build that runs this test (the normal one, the sanitizer one)
+// must race it to the same ticks and the same finish position, to the last bit.
+static const std::string KeptDir = std::string(VONTEL_TEST_FIXTURES) + "/replays";
+
+static std::string FinishText(const ReraceOutcome& out) {
+  char text[256];
+  std::snprintf(text, sizeof text, "finish tick %d\nx %a\nz %a\nheading %a\nspeed %a\n",
+                out.FinishTick, out.AtFinish.X, out.AtFinish.Z, out.AtFinish.Heading,
+                out.AtFinish.Speed);
+  std::string all = text;
+  all += "checkpoints";
+  for (int t : out.CheckpointTicks) all += " " + std::to_string(t);
+  return all + "\n";
+}
+
+TEST_F(Replays, AKeptRunRacesTheSameInEveryBuild) {
+  BuildCourse({{14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40},
+               {60, 100}},
+              9);
+  WriteLevelFiles("level1", 7);
+  ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
+  ASSERT_EQ(catalog.Levels.size(), 1u);
+  if (std::getenv("VONTEL_WRITE_KEPT_REPLAY")) {  // makes the kept files anew
+    ReplayRecorder recorder;
+    RecordReplayKeys(&recorder);
+    RaceSimOptions options;
+    options.UseAutopilot = true;
+    RaceSimResult run = SimulateRace("level1", options);
+    RecordReplayKeys(nullptr);
+    ASSERT_TRUE(run.Finished);
+    Replay kept = MakeReplay(catalog.Levels[0].Digest, run, recorder.Events);
+    WriteBytes(KeptDir + "/winding.rpl", WriteReplay(kept));
+    WriteBytes(KeptDir + "/winding.finish", FinishText(RaceReplay(kept, catalog.Levels[0])));
+  }
+  ReplayVerification v = VerifyReplay(ReadBytes(KeptDir + "/winding.rpl"), catalog);
+  ASSERT_EQ(v.Verdict, ReplayVerdict::Verified) << v.Reason;
+  EXPECT_EQ(FinishText(v.Outcome), ReadBytes(KeptDir + "/winding.finish"));
 }
