@@ -14,15 +14,10 @@
 
 namespace fs = std::filesystem;
 
-// The data set of this test run (the datagen_full_data fixture) copied into data/ of the
-// working directory, or, when the test runs on its own, one generated there now.
+// The shipped data set, generated into data/ of the working directory (without the title
+// song, which takes most of a full run and plays no part in a race).
 static void ProvideShippedData(const std::string& root) {
-  fs::path made = fs::path(VONTEL_BINARY_DIR) / "test-data";
   fs::remove_all(fs::path(root) / "data");
-  if (fs::exists(made / "complete")) {
-    fs::copy(made / "data", fs::path(root) / "data", fs::copy_options::recursive);
-    return;
-  }
   std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --no-title-music '" +
                         root + "/data' > /dev/null";
   ASSERT_EQ(std::system(command.c_str()), 0) << command;
