@@ -75,7 +75,8 @@ int main(int argc, char** argv) {
   std::printf("verified %d of %d replays (mean race %.1f s) in %.2f s (%.2f s CPU)\n", verified,
               done, meanSeconds, elapsed, cpu);
   std::printf("verifications per second: %.0f (%.0f per second of CPU)\n", done / elapsed, done / cpu);
-  std::printf("scaled to 100 s races: %.0f per second\n", done / elapsed * meanSeconds / 100.0);
+  std::printf("scaled to 100 s races: %.0f per second (%.0f per second of CPU)\n",
+              done / elapsed * meanSeconds / 100.0, done / cpu * meanSeconds / 100.0);
   fs::remove_all(dir, error);
   return verified == done ? 0 : 1;
 }
