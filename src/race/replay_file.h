@@ -37,6 +37,7 @@ struct Replay {
 // The seconds the best-times list stores for a race of this many ticks.
 int StoredSecondsForTicks(int raceTicks);
 
+// The replay as text. An event of another key is written as "?", which no reader accepts.
 std::string WriteReplay(const Replay& replay);
 
 // What is wrong with a replay that cannot be read.

@@ -99,5 +99,6 @@ struct ReplayVerification {
 };
 
 // Reads the bytes as a replay, finds its level and races it (bounded by ReplayTickLimit).
-// Verified only when the run finishes in exactly the ticks it claims.
+// Verified only when the run finishes in exactly the ticks it claims. Like RaceReplay it
+// runs on the shared race state: one verification at a time per process.
 ReplayVerification VerifyReplay(const std::string& bytes, const ReplayLevelCatalog& levels);
