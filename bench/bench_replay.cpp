@@ -48,7 +48,7 @@ int main(int argc, char** argv) {
     RaceSimResult run = SimulateRace(level.TerrainName, options);
     RecordReplayKeys(nullptr);
     if (!run.Finished) continue;
-    replays.push_back(WriteReplay(MakeReplay(level.Digest, run, recorder.Events)));
+    replays.push_back(WriteReplay(MakeReplay(level.Digest, run.RaceTicks, recorder.Events)));
     raceSeconds += run.RaceSeconds;
     std::printf("level %d: %.2f s race, %d key events, replay %zu bytes\n", level.Number,
                 run.RaceSeconds, (int)recorder.Events.size(), replays.back().size());

@@ -8,6 +8,7 @@
 
 #include "race/boat_physics.h"
 #include "race/level_file.h"
+#include "race/race_progress.h"
 #include "race/race_setup.h"
 #include "race/race_sounds.h"
 #include "race/race_state.h"
@@ -113,14 +114,18 @@ void RecordReplayKeys(ReplayRecorder* recorder) {
   BoatKeyListener = recorder ? ListenToKeys : nullptr;
 }
 
-Replay MakeReplay(const std::string& levelDigest, const RaceSimResult& run,
+Replay MakeReplay(const std::string& levelDigest, int raceTicks,
                   const std::vector<RaceKeyEvent>& events) {
   Replay replay;
   replay.LevelDigest = levelDigest;
-  replay.RaceTicks = run.RaceTicks;
-  replay.StoredSeconds = StoredSecondsForTicks(run.RaceTicks);
+  replay.RaceTicks = raceTicks;
+  replay.StoredSeconds = StoredSecondsForTicks(raceTicks);
   replay.Events = events;
   return replay;
+}
+
+int RaceTicksOfFinish(int finishTick) {
+  return finishTick + FinishRunOutTicks - ReplayResultTickOffset;
 }
 
 static void SilentEffect(int, FSOUND_SAMPLE*) {}

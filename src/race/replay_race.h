@@ -53,9 +53,13 @@ void NoteReplayKey(ReplayRecorder& recorder, int tick, int physicsTick, int key,
 // Makes the recorder the one BoatKeyListener reports to (nullptr stops recording).
 void RecordReplayKeys(ReplayRecorder* recorder);
 
-// A replay of a finished run on the level now loaded.
-Replay MakeReplay(const std::string& levelDigest, const RaceSimResult& run,
+// A replay of a finished run.
+Replay MakeReplay(const std::string& levelDigest, int raceTicks,
                   const std::vector<RaceKeyEvent>& events);
+// The race time of a run that passed its last checkpoint at `finishTick`: the result screen's
+// count when the race loop ends right after the run-out (a re-race always ends there; the
+// game's loop may see one more tick go by before its result screen reads TickCount).
+int RaceTicksOfFinish(int finishTick);
 
 struct ReraceOptions {
   int FramesPerTick = 1;

@@ -49,10 +49,11 @@ TEST(ShippedReplays, AutopilotRunsRaceAgainBitForBitAtAnyFrameRate) {
     RaceSimResult run = SimulateRace(level.TerrainName, options);
     RecordReplayKeys(nullptr);
     ASSERT_TRUE(run.Finished);
+    EXPECT_EQ(RaceTicksOfFinish(run.FinishTick), run.RaceTicks);
     EXPECT_EQ(LoadedCourseDigest(), level.Digest);
     RaceSample end = {run.EndTickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing};
 
-    std::string text = WriteReplay(MakeReplay(level.Digest, run, recorder.Events));
+    std::string text = WriteReplay(MakeReplay(level.Digest, run.RaceTicks, recorder.Events));
     // A race of the shipped length fits in 4 KiB.
     RecordProperty("ReplayBytesLevel" + std::to_string(level.Number), (int)text.size());
     RecordProperty("RaceTicksLevel" + std::to_string(level.Number), run.RaceTicks);

@@ -344,7 +344,10 @@ static std::string FinishText(const ReraceOutcome& out) {
                 out.AtFinish.Speed);
   std::string all = text;
   all += "checkpoints";
-  for (int t : out.CheckpointTicks) all += " " + std::to_string(t);
+  for (int t : out.CheckpointTicks) {
+    all += ' ';
+    all += std::to_string(t);
+  }
   return all + "\n";
 }
 
@@ -363,7 +366,7 @@ TEST_F(Replays, AKeptRunRacesTheSameInEveryBuild) {
     RaceSimResult run = SimulateRace("level1", options);
     RecordReplayKeys(nullptr);
     ASSERT_TRUE(run.Finished);
-    Replay kept = MakeReplay(catalog.Levels[0].Digest, run, recorder.Events);
+    Replay kept = MakeReplay(catalog.Levels[0].Digest, run.RaceTicks, recorder.Events);
     WriteBytes(KeptDir + "/winding.rpl", WriteReplay(kept));
     WriteBytes(KeptDir + "/winding.finish", FinishText(RaceReplay(kept, catalog.Levels[0])));
   }
