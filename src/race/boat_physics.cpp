@@ -7,9 +7,11 @@
 #include "core/game_state.h"
 
 int32_t CrashCount = 0;
+void (*BoatKeyListener)(int tick, int key, bool down) = nullptr;
 
 void BoatKeyDown(RaceKey key) {
   if (TickCount > KeysLiveAfterTick && ScreenState == StateRace) {
+    if (BoatKeyListener) BoatKeyListener(TickCount, key, true);
     switch (key) {
       case RaceKeyUp:
         EngineRequest = 2;
@@ -34,6 +36,7 @@ void BoatKeyDown(RaceKey key) {
 
 void BoatKeyUp(RaceKey key) {
   if (ScreenState != StateRace) return;
+  if (BoatKeyListener) BoatKeyListener(TickCount, key, false);
   if (key == RaceKeyUp || key == RaceKeyDown) {
     Throttle = 0;
     EngineRequest = 1;

@@ -3,8 +3,8 @@
 #include <cstdint>
 
 // The race's controls. The race window turns the keyboard's keys into these; the
-// simulator's scripts and the autopilot use them directly.
-enum RaceKey { RaceKeyUp, RaceKeyDown, RaceKeyLeft, RaceKeyRight, RaceKeyEscape };
+// simulator's scripts, the replays and the autopilot use them directly. 0 is no key.
+enum RaceKey { RaceKeyUp = 1, RaceKeyDown, RaceKeyLeft, RaceKeyRight, RaceKeyEscape };
 
 inline constexpr int KeysLiveAfterTick = 80;
 
@@ -16,6 +16,10 @@ void BoatKeyUp(RaceKey key);
 void PhysicsStep();
 // One fixed substep: motion, collisions, checkpoint and finish tests, crash sound.
 void PhysicsSubstep();
+
+// When set, told of every key event that reaches the race (a key-down from tick 81 on, a
+// key-up at any tick of a race), with the TickCount it came at: how a run is recorded.
+extern void (*BoatKeyListener)(int tick, int key, bool down);
 
 // Crash sounds played since the last level load (for the race simulator's report).
 extern int32_t CrashCount;

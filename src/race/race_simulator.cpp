@@ -19,6 +19,7 @@ static void NoteProgress(RaceSimResult& result) {
     result.Finished = true;
     result.FinishTick = TickCount;
     result.Crashes = CrashCount;
+    result.AtFinish = RaceSample{TickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing};
     while ((int)result.CheckpointTicks.size() < CheckpointCount)
       result.CheckpointTicks.push_back(TickCount);
   }
@@ -69,7 +70,7 @@ RaceSimResult RunLoadedRace(const RaceSimOptions& options) {
     if (LeaveLoop) break;
     RunFrames(options, result);
     if (options.RecordTrajectory)
-      result.Trajectory.push_back(RaceSample{TickCount, BoatX, BoatZ, BoatHeading, BoatSpeed});
+      result.Trajectory.push_back(RaceSample{TickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing});
   }
   if (options.UseAutopilot) ApplyAutopilotKeys(held, AutopilotKeys{false, false, false, false});
 

@@ -18,7 +18,7 @@ struct RaceKeyEvent {
 
 struct RaceSample {
   int Tick;  // TickCount when the sample was taken (after the tick's frames)
-  double X, Z, Heading, Speed;
+  double X, Z, Heading, Speed, Swing;
 };
 
 struct RaceSimOptions {
@@ -38,6 +38,7 @@ struct RaceSimResult {
   int StoredSeconds = 0;     // RaceSeconds rounded, as the best-times list stores it
   int Crashes = 0;           // crash sounds played up to the finish (or the end)
   std::vector<int> CheckpointTicks;  // TickCount at which each checkpoint was passed
+  RaceSample AtFinish = {};  // the boat in the frame that finished (before any braking)
   std::vector<RaceSample> Trajectory;
 };
 
