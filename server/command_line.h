@@ -14,6 +14,10 @@ struct ServerOptions {
   int RateLimitPerMinute = 120;  // requests per client address, 0 for no limit
   int TimeoutSeconds = 5;     // for a request to arrive and an answer to leave
   bool Durable = false;       // every commit flushed to disk before the answer
+  bool AsyncCommit = false;   // PostgreSQL: answer before the commit reaches its log on disk
+  int ConnectionsMax = 4096;  // open client connections at once
+  int PerAddressMax = 32;     // open connections from one address (trusted proxies: no cap)
+  std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
   bool Help = false;
 };
 

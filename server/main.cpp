@@ -2,6 +2,7 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
 #include "command_line.h"
@@ -28,10 +29,17 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // Every open connection is a descriptor: take as many as the system allows us.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
 
   std::unique_ptr<ResultStore> store;
   try {
-    store = OpenResultStore(options.Database, options.Threads, options.Durable);
+    store = OpenResultStore(options.Database, options.Threads, options.Durable,
+                            options.AsyncCommit);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vontel-results: %s\n", e.what());
     return 1;
@@ -49,7 +57,8 @@ int main(int argc, char** argv) {
   bool bound = RunResultsServer(options, *store, [&] {
     std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s\n",
                  options.Host.c_str(), options.Port, options.Database.c_str(),
-                 options.Durable ? ", durable commits" : "");
+                 options.Durable ? ", durable commits"
+                 : options.AsyncCommit ? ", asynchronous commits" : "");
   });
   if (!bound) {
     std::fprintf(stderr, "vontel-results: cannot listen on %s:%d\n", options.Host.c_str(),

@@ -1,7 +1,10 @@
 #include "postgres_store.h"
 
+#include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <pqxx/pqxx>
 
@@ -39,17 +42,18 @@ BoardEntry Row(const pqxx::row& r) {
 
 class PostgresStore : public ResultStore {
  public:
-  PostgresStore(const std::string& connection, int connections, bool durable) {
+  PostgresStore(const std::string& connection, int connections, bool asyncCommit) {
     try {
       for (int i = 0; i < std::max(1, connections); i++)
         pool_.push_back(std::make_unique<pqxx::connection>(connection));
       Migrate(*pool_.front());
       // Each connection parses and plans every statement once.
       for (auto& c : pool_) {
-        // Without --durable, a commit is answered once it is in PostgreSQL's own memory,
-        // as with SQLite: a killed server loses nothing, a power loss the last moment.
-        // The setting is kept for the session and set again when the connection reopens.
-        c->set_variable("synchronous_commit", durable ? "on" : "off");
+        // A commit is answered once it is in PostgreSQL's log on disk, so neither a killed
+        // server nor a crashed PostgreSQL loses it; commits that wait at the same moment
+        // share one flush. --async-commit answers before that flush. The setting is kept
+        // for the session and set again when the connection reopens.
+        c->set_variable("synchronous_commit", asyncCommit ? "off" : "on");
         c->prepare("upsert", Numbered(SqlUpsertBest));
         c->prepare("best_of", Numbered(SqlBestOf));
         c->prepare("rank", Numbered(SqlRank));
@@ -164,15 +168,53 @@ class PostgresStore : public ResultStore {
     try {
       try {
         return f(*c);
-      } catch (const pqxx::broken_connection&) {
-        // The database was restarted: the connection opens again on its next use. An
-        // import may safely run twice, since keeping the best time is idempotent.
+      } catch (const pqxx::failure& e) {
+        if (!ConnectionLost(e, *c)) throw;
+        // The database was restarted or this connection's backend ended: connect again,
+        // waiting a moment for the database to come back, and run the request once more.
+        // An import may safely run twice, since keeping the best time is idempotent (a
+        // commit whose answer was lost may have been made already).
+        std::fprintf(stderr, "PostgreSQL connection lost (%s); connecting again\n",
+                     FirstLine(e.what()).c_str());
+        Reconnect(*c);
         return f(*c);
       }
     } catch (const pqxx::failure& e) {
-      throw StoreError(std::string("PostgreSQL: ") + e.what());
+      throw StoreError(std::string("PostgreSQL: ") + FirstLine(e.what()));
     }
   }
+
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+  // The connection is gone, or its backend was told to end (by an administrator, a
+  // shutdown, or a crash of another backend).
+  static bool ConnectionLost(const pqxx::failure& e, pqxx::connection& c) {
+    if (dynamic_cast<const pqxx::broken_connection*>(&e)) return true;
+    if (dynamic_cast<const pqxx::in_doubt_error*>(&e)) return true;
+    if (auto sql = dynamic_cast<const pqxx::sql_error*>(&e)) {
+      std::string state = sql->sqlstate();
+      if (state.rfind("57P", 0) == 0 || state.rfind("08", 0) == 0) return true;
+    }
+    return !c.is_open();
+  }
+
+  // Opens the connection again; gives up after ReconnectSeconds (the retry then fails and
+  // the client gets a 500).
+  static void Reconnect(pqxx::connection& c) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(ReconnectSeconds);
+    for (;;) {
+      try {
+        c.disconnect();  // the next transaction connects again
+        pqxx::nontransaction w(c);
+        w.exec("SELECT 1");
+        return;
+      } catch (const pqxx::failure&) {
+        if (std::chrono::steady_clock::now() > until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+  }
+  static constexpr int ReconnectSeconds = 10;
 
   static void Migrate(pqxx::connection& c) {
     pqxx::work w(c);
@@ -202,6 +244,6 @@ class PostgresStore : public ResultStore {
 }  // namespace
 
 std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections,
-                                               bool durable) {
-  return std::make_unique<PostgresStore>(connection, connections, durable);
+                                               bool asyncCommit) {
+  return std::make_unique<PostgresStore>(connection, connections, asyncCommit);
 }

@@ -48,10 +48,11 @@ class ResultStore {
 };
 
 // "sqlite:FILE" or "postgresql://..." (also "postgres://"); throws StoreError.
-// By default a commit survives a killed server but not a power loss, on both back ends;
-// `durable` waits for the disk on every commit, so it survives that too.
+// By default a commit survives a killed server on both back ends, and a crashed PostgreSQL;
+// `durable` has SQLite wait for the disk on every commit, so it survives a power loss too
+// (PostgreSQL always does, unless `asyncCommit`).
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& dbArg, int connections,
-                                             bool durable = false);
+                                             bool durable = false, bool asyncCommit = false);
 
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -140,11 +140,23 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Host, "::1");
   ASSERT_TRUE(ParseCommandLine({"--help"}, o, error));
   EXPECT_TRUE(o.Help);
+  EXPECT_FALSE(o.AsyncCommit);
+  EXPECT_TRUE(o.TrustedProxies.empty());
+  o = ServerOptions();
+  ASSERT_TRUE(ParseCommandLine({"--async-commit", "--trusted-proxy", "10.0.0.1", "--trusted-proxy",
+                                "::ffff:10.0.0.2", "--per-address", "4", "--max-connections", "64"},
+                               o, error))
+      << error;
+  EXPECT_TRUE(o.AsyncCommit);
+  EXPECT_EQ(o.TrustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(o.PerAddressMax, 4);
+  EXPECT_EQ(o.ConnectionsMax, 64);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--listen"}, {"--listen", "nohost"}, {"--listen", ":80"}, {"--listen", "h:99999"},
       {"--listen", "h:x"}, {"--db", ""}, {"--threads", "0"}, {"--threads", "65"},
-      {"--timeout", "0"}, {"--frobnicate"}, {"extra"},
+      {"--timeout", "0"}, {"--frobnicate"}, {"extra"}, {"--trusted-proxy", "proxy.example"},
+      {"--trusted-proxy", "10.0.0.1/8"}, {"--per-address", "0"}, {"--durable", "--async-commit"},
   };
   for (const auto& args : bad) {
     ServerOptions fresh;
