@@ -69,7 +69,9 @@ class PostgresStore : public ResultStore {
   }
 
   ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
+    int attempt = 0;
     return Run([&](pqxx::connection& c) {
+      attempt++;
       pqxx::work w(c);
       ImportOutcome outcome;
       pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
@@ -83,6 +85,10 @@ class PostgresStore : public ResultStore {
           w.exec_prepared1("rank", result.Level, outcome.BestSeconds, result.Level);
       outcome.Rank = rank[0].as<int>();
       outcome.Players = rank[1].as<int>();
+      // Run again after a commit whose answer was lost, an import that finds its own time
+      // already there was most likely stored by that commit.
+      if (attempt > 1 && !outcome.Stored && outcome.BestSeconds == result.Seconds)
+        outcome.Stored = true;
       w.commit();
       return outcome;
     });
