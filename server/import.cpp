@@ -12,8 +12,9 @@ int64_t NowMicroseconds() {
 std::string DescribeOutcome(const ImportRequest& result, const ImportOutcome& outcome) {
   std::string rank = "rank " + std::to_string(outcome.Rank) + " of " +
                      std::to_string(outcome.Players) + " on " + result.Level + ".";
-  if (outcome.Stored) return result.Player + " " + FormatTime(outcome.BestSeconds) + " stored, " + rank;
-  return result.Player + " keeps " + FormatTime(outcome.BestSeconds) + ", " + rank;
+  const std::string& player = outcome.Player.empty() ? result.Player : outcome.Player;
+  if (outcome.Stored) return player + " " + FormatTime(outcome.BestSeconds) + " stored, " + rank;
+  return player + " keeps " + FormatTime(outcome.BestSeconds) + ", " + rank;
 }
 
 ImportAnswer HandleImport(ResultStore& store, const std::string& query) {

@@ -55,6 +55,8 @@ class PostgresStore : public ResultStore {
         // for the session and set again when the connection reopens.
         c->set_variable("synchronous_commit", asyncCommit ? "off" : "on");
         c->prepare("upsert", Numbered(SqlUpsertBest));
+        c->prepare("add_player", Numbered(SqlAddPlayer));
+        c->prepare("player_of", Numbered(SqlPlayerOf));
         c->prepare("best_of", Numbered(SqlBestOf));
         c->prepare("rank", Numbered(SqlRank));
         c->prepare("names", Numbered(SqlLevelNames));
@@ -68,12 +70,16 @@ class PostgresStore : public ResultStore {
     for (auto& c : pool_) free_.push_back(c.get());
   }
 
-  ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
+  ImportOutcome Import(const ImportRequest& sent, int64_t storedAt) override {
     int attempt = 0;
     return Run([&](pqxx::connection& c) {
       attempt++;
       pqxx::work w(c);
       ImportOutcome outcome;
+      ImportRequest result = sent;
+      w.exec_prepared("add_player", sent.Key(), sent.Player);
+      result.Player = outcome.Player =
+          w.exec_prepared1("player_of", sent.Key())[0].as<std::string>();
       pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
                                             result.Seconds, storedAt);
       outcome.Stored = !stored.empty();

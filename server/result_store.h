@@ -14,6 +14,7 @@ struct ImportOutcome {
   int BestSeconds = 0;  // the player's best on the level after the import
   int Rank = 0;         // 1 + players on the level with a better best
   int Players = 0;      // players on the level
+  std::string Player;   // the player's name as first stored (the same without case)
 };
 
 struct BoardEntry {

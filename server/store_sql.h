@@ -11,6 +11,10 @@ inline constexpr const char* SqlUpsertBest =
     "ON CONFLICT (level, player) DO UPDATE SET seconds = excluded.seconds, "
     "stored_at = excluded.stored_at WHERE excluded.seconds < best_times.seconds "
     "RETURNING seconds";
+// A player's name is the spelling first stored for its key (its name without case).
+inline constexpr const char* SqlAddPlayer =
+    "INSERT INTO players (player_key, player) VALUES (?, ?) ON CONFLICT (player_key) DO NOTHING";
+inline constexpr const char* SqlPlayerOf = "SELECT player FROM players WHERE player_key = ?";
 inline constexpr const char* SqlBestOf =
     "SELECT seconds FROM best_times WHERE level = ? AND player = ?";
 // Rank and player count on a level for a time (level, seconds, level): the faster times

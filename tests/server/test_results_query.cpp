@@ -75,6 +75,40 @@ TEST(ImportQuery, BadQueriesGetTheirStatusAndAReason) {
   }
 }
 
+TEST(ImportQuery, NamesAreMadeCanonicalOrRefused) {
+  struct Case {
+    std::string sent;  // percent-encoded Windows-1252, as the game sends it
+    int status;
+    std::string player, key;  // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"Anna", 200, "Anna", "anna"},
+      {"++", 400, "", ""},  // an empty item
+      {"%20%20Anna%20%20Maria%20", 200, "Anna Maria", "anna maria"},
+      {"Anna%A0Maria", 200, "Anna Maria", "anna maria"},  // a no-break space
+      {"An%ADna", 200, "Anna", "anna"},                   // a soft hyphen
+      {"%C9LAN", 200, "\xC3\x89LAN", "\xC3\xA9lan"},
+      {"%8Aa%9F", 200, "\xC5\xA0" "a\xC5\xB8", "\xC5\xA1" "a\xC3\xBF"},  // S caron, Y diaeresis
+      {"%20%A0%AD", 400, "", ""},                         // blank
+      {"Anna%81", 400, "", ""},                           // a C1 control once decoded
+      {"Anna%9D", 400, "", ""},
+      {"Anna%09", 400, "", ""},
+      {"Anna%7F", 400, "", ""},
+  };
+  for (const Case& c : cases) {
+    ImportRequest r;
+    QueryVerdict v = ParseImportQuery("mirvak+Upper+" + c.sent + "+83", r);
+    SCOPED_TRACE(c.sent);
+    EXPECT_EQ(v.Status, c.status) << v.Reason;
+    if (c.status != 200) continue;
+    EXPECT_EQ(r.Player, c.player);
+    EXPECT_EQ(r.PlayerKey, c.key);
+  }
+  ImportRequest r;
+  EXPECT_EQ(ParseImportQuery("mirvak+%20Upper%A0River%20+Anna+83", r).Status, 200);
+  EXPECT_EQ(r.Level, "Upper River");
+}
+
 TEST(ImportQuery, AnswerLineTellsRankAndTime) {
   ImportRequest r{"Upper", "Anna", 83};
   EXPECT_EQ(DescribeOutcome(r, {true, 83, 1, 3}), "Anna 1:23 stored, rank 1 of 3 on Upper.");
