@@ -20,6 +20,7 @@ bool ParseNumber(const std::string& text, int low, int high, int& out) {
 
 std::string UsageText() {
   return "Usage: vontel-results [options]\n"
+         "       vontel-results admin [--db DATABASE] COMMAND   (see admin --help)\n"
          "Stores the results players send with \"Load to Internet\" and serves the\n"
          "leaderboard at http://HOST:PORT/vontel2/\n\n"
          "A result answered as stored survives the server or the database being killed.\n"

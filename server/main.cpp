@@ -5,11 +5,14 @@
 #include <sys/resource.h>
 #include <thread>
 
+#include "admin.h"
 #include "command_line.h"
 #include "http_front.h"
 #include "result_store.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "admin")
+    return RunAdmin(std::vector<std::string>(argv + 2, argv + argc));
   ServerOptions options;
   std::string error;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {

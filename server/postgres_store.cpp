@@ -122,6 +122,28 @@ class PostgresStore : public ResultStore {
     });
   }
 
+  int Remove(Removal what, const std::string& level, const std::string& playerKey) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::work w(c);
+      std::string player = playerKey;
+      pqxx::result found = w.exec_prepared("player_of", playerKey);
+      if (!found.empty()) player = found[0][0].as<std::string>();
+      int removed = 0;
+      if (what == Removal::Result)
+        removed = (int)w.exec_params(Numbered(SqlRemoveResult), level, player).affected_rows();
+      if (what == Removal::Player) {
+        removed = (int)w.exec_params(Numbered(SqlRemovePlayer), player).affected_rows();
+        w.exec_params(Numbered(SqlForgetPlayer), playerKey);
+      }
+      if (what == Removal::Level) {
+        removed = (int)w.exec_params(Numbered(SqlRemoveLevel), level).affected_rows();
+        w.exec_params(Numbered(SqlForgetLevel), level);
+      }
+      w.commit();
+      return removed;
+    });
+  }
+
   std::vector<std::string> FlushSettings() override {
     // Every connection of the pool, each taken while no request uses it.
     std::vector<std::string> settings;

@@ -43,6 +43,11 @@ class ResultStore {
   virtual LevelBoard Level(const std::string& level, int limit) = 0;
   // The most recently stored results, newest first.
   virtual std::vector<BoardEntry> Latest(int limit) = 0;
+  // Removes what an administrator names: one player's result on a level, a player's
+  // results everywhere (the name, in any case, becomes free), or a level with all its
+  // results. Returns the results removed.
+  enum class Removal { Result, Player, Level };
+  virtual int Remove(Removal what, const std::string& level, const std::string& playerKey) = 0;
   // How the database flushes commits, as it reports it on each of our connections:
   // SQLite's "synchronous" (1 normal, 2 full), PostgreSQL's "synchronous_commit".
   virtual std::vector<std::string> FlushSettings() = 0;

@@ -156,6 +156,41 @@ class SqliteStore : public ResultStore {
     return board;
   }
 
+  int Remove(Removal what, const std::string& level, const std::string& playerKey) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+      std::string player = playerKey;
+      {
+        Statement find(db_, SqlPlayerOf);
+        if (find.Bind(playerKey).Step()) player = find.Text(0);
+      }
+      int removed = 0;
+      auto run = [&](const char* sql, const std::string& a, const std::string* b) {
+        Statement s(db_, sql);
+        s.Bind(a);
+        if (b) s.Bind(*b);
+        s.Step();
+        return sqlite3_changes(db_);
+      };
+      if (what == Removal::Result) removed = run(SqlRemoveResult, level, &player);
+      if (what == Removal::Player) {
+        removed = run(SqlRemovePlayer, player, nullptr);
+        run(SqlForgetPlayer, playerKey, nullptr);
+      }
+      if (what == Removal::Level) {
+        removed = run(SqlRemoveLevel, level, nullptr);
+        run(SqlForgetLevel, level, nullptr);
+      }
+      Exec("COMMIT");
+      times_.Clear();  // the sorted times are loaded again as levels are used
+      return removed;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
   std::vector<std::string> FlushSettings() override {
     std::lock_guard<std::mutex> lock(mutex_);
     Statement read(db_, "PRAGMA synchronous");

@@ -206,6 +206,32 @@ TEST_P(Store, NamesEqualWithoutCaseAreOnePlayerUnderTheFirstSpelling) {
   EXPECT_EQ(store->Level("Lower", 10).Players, 1);
 }
 
+TEST_P(Store, AnAdministratorRemovesAResultAPlayerOrALevel) {
+  using R = ResultStore::Removal;
+  store->Import({"Upper", "Anna", 80, "anna"}, 1);
+  store->Import({"Upper", "Bob", 90, "bob"}, 2);
+  store->Import({"Lower", "Anna", 70, "anna"}, 3);
+  store->Import({"Lower", "Bob", 60, "bob"}, 4);
+  store->Import({"Junk", "Bob", 5, "bob"}, 5);
+
+  EXPECT_EQ(store->Remove(R::Result, "Upper", "bob"), 1);
+  EXPECT_EQ(store->Remove(R::Result, "Upper", "bob"), 0);
+  EXPECT_EQ(store->Level("Upper", 10).Players, 1);
+  // Rank and count of the next import see the removal.
+  ImportOutcome again = Import("Upper", "Cid", 85);
+  EXPECT_EQ(again.Rank, 2);
+  EXPECT_EQ(again.Players, 2);
+
+  EXPECT_EQ(store->Remove(R::Level, "Junk", ""), 1);
+  for (const LevelBoard& b : store->Levels(5)) EXPECT_NE(b.Level, "Junk");
+
+  EXPECT_EQ(store->Remove(R::Player, "", "anna"), 2);
+  EXPECT_EQ(store->Level("Lower", 10).Players, 1);
+  for (const BoardEntry& e : store->Latest(10)) EXPECT_NE(e.Player, "Anna");
+  // The name is free: the next spelling sent is the one kept.
+  EXPECT_EQ(store->Import({"Lower", "ANNA", 75, "anna"}, 6).Player, "ANNA");
+}
+
 TEST_P(Store, FlushesCommitsAsAskedOnEveryConnection) {
   // By default a SQLite commit outlives the server, not a power loss, and a PostgreSQL
   // commit is on disk before the answer; --durable has SQLite wait for the disk too, and

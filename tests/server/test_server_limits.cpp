@@ -2,6 +2,7 @@
 // waiting, holds memory, forges its address or a log line, or delays a shutdown.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -231,6 +232,62 @@ TEST(ServerLimits, AnswersCarrySecurityHeadersAndNoRanges) {
   HttpAnswer style = Get(server.Port(), "/vontel2/style.css");
   EXPECT_EQ(style.Status, 200);
   EXPECT_NE(style.Head.find("text/css"), std::string::npos);
+}
+
+}  // namespace
+
+namespace {
+
+// Runs "vontel-results admin ..." and returns its exit status; its output in `out`.
+int Admin(const std::vector<std::string>& args, std::string& out) {
+  std::string command = VONTEL_RESULTS_SERVER " admin";
+  for (const std::string& a : args) command += " '" + a + "'";
+  command += " 2>&1";
+  FILE* pipe = popen(command.c_str(), "r");
+  char buffer[512];
+  out.clear();
+  while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) out.append(buffer, n);
+  int status = pclose(pipe);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+TEST(ServerAdmin, RemovalsShowOnTheRunningServersPages) {
+  std::string why;
+  std::string db = FreshPostgresDatabase(why);
+  ASSERT_FALSE(db.empty()) << why;
+  {
+    ServerProcess server({"--db", db}, LogPath());
+    for (const char* q : {"Upper+Anna+80", "Upper+Forger+5", "Invented+Bob+9"})
+      ASSERT_EQ(Get(server.Port(), std::string("/vontel2/import.php3?mirvak+") + q).Status, 200);
+    ASSERT_NE(Get(server.Port(), "/vontel2/").Body.find("Forger"), std::string::npos);
+    std::string out;
+    EXPECT_EQ(Admin({"--db", db, "remove-player", "FORGER"}, out), 0) << out;
+    EXPECT_EQ(out, "Removed 1 result.\n");
+    EXPECT_EQ(Admin({"--db", db, "remove-level", "Invented"}, out), 0) << out;
+    EXPECT_EQ(Admin({"--db", db, "remove-level", "Invented"}, out), 1) << out;
+    EXPECT_EQ(Admin({"--db", db, "frobnicate"}, out), 2);
+    // The pages are built afresh within a second.
+    std::string page;
+    for (int i = 0; i < 30; i++) {
+      page = Get(server.Port(), "/vontel2/").Body;
+      if (page.find("Forger") == std::string::npos && page.find("Invented") == std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    EXPECT_EQ(page.find("Forger"), std::string::npos);
+    EXPECT_EQ(page.find("Invented"), std::string::npos);
+    EXPECT_NE(page.find("Anna"), std::string::npos);
+  }
+  DropPostgresDatabase();
+
+  // SQLite: the running server holds the file, and the command says so.
+  std::string file = FreshSqlite();
+  ServerProcess server({"--db", file}, LogPath());
+  ASSERT_EQ(Get(server.Port(), "/vontel2/import.php3?mirvak+Upper+Anna+80").Status, 200);
+  std::string out;
+  EXPECT_EQ(Admin({"--db", file, "remove-player", "anna"}, out), 1);
+  EXPECT_NE(out.find("stop it first"), std::string::npos) << out;
+  server.Stop();
+  EXPECT_EQ(Admin({"--db", file, "remove-result", "Upper", "ANNA"}, out), 0) << out;
 }
 
 }  // namespace
