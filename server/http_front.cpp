@@ -400,7 +400,7 @@ class Front {
       return Close(c);
     }
     std::string().swap(c.Out);
-    if (c.CloseAfter) {
+    if (c.CloseAfter || stopping_) {
       // Closing with unread bytes would reset the connection and could lose the answer
       // on its way: the sending side closes first, and what still comes is dropped.
       shutdown(c.Fd, SHUT_WR);

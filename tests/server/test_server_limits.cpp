@@ -8,11 +8,13 @@
 #include <atomic>
 #include <chrono>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
+#include "result_store.h"
 #include "server_test_support.h"
 
 namespace {
@@ -107,6 +109,37 @@ TEST(ServerLimits, TricklingClientsStarveNoOneAndDoNotDelayShutdown) {
   std::this_thread::sleep_for(std::chrono::milliseconds(400));
   EXPECT_EQ(server.Stop(2000), 0);
   for (int fd : idle) close(fd);
+}
+
+TEST(ServerLimits, ShutdownUnderLoadLosesNothingAnsweredAsStored) {
+  std::string db = FreshSqlite();
+  ServerProcess server({"--db", db, "--rate-limit", "0"}, LogPath());
+  std::atomic<bool> stop{false};
+  std::vector<std::vector<std::string>> stored(8);
+  std::vector<std::thread> clients;
+  for (int c = 0; c < 8; c++)
+    clients.emplace_back([&, c] {
+      for (int i = 0; !stop; i++) {
+        std::string player = "P" + std::to_string(c) + "x" + std::to_string(i);
+        HttpAnswer a = Get(server.Port(), "/vontel2/import.php3?mirvak+Upper+" + player + "+77");
+        if (a.Status == 0) break;  // the server has gone
+        if (a.Body.find(" stored, ") != std::string::npos) stored[c].push_back(player);
+      }
+    });
+  std::this_thread::sleep_for(std::chrono::milliseconds(400));
+  EXPECT_EQ(server.Stop(2000), 0);
+  stop = true;
+  for (auto& t : clients) t.join();
+  auto store = OpenResultStore(db, 1);
+  std::set<std::string> found;
+  for (const BoardEntry& e : store->Level("Upper", 1000000).Best) found.insert(e.Player);
+  size_t answered = 0;
+  for (const auto& players : stored)
+    for (const std::string& p : players) {
+      answered++;
+      EXPECT_EQ(found.count(p), 1u) << p;
+    }
+  EXPECT_GT(answered, 0u);
 }
 
 TEST(ServerLimits, BulkyHeadersAreRefusedAtTheirLimitAndCostNoMemory) {
