@@ -3,19 +3,8 @@
 #include <cstdio>
 
 #include "command_line.h"
-#include "platform/codepage.h"
 #include "result_store.h"
 #include "results_query.h"
-
-namespace {
-
-// The key of a name typed in UTF-8 (as the pages show it).
-std::string KeyOfTypedName(const std::string& utf8) {
-  std::string cp1252;
-  return Utf8ToCp1252(utf8, cp1252) ? PlayerKeyOf(cp1252) : utf8;
-}
-
-}  // namespace
 
 std::string AdminUsageText() {
   return "Usage: vontel-results admin [--db DATABASE] COMMAND\n"
@@ -58,7 +47,7 @@ int RunAdmin(const std::vector<std::string>& args) {
   }
   try {
     auto store = OpenResultStore(database, 1);
-    int removed = store->Remove(what, level, KeyOfTypedName(player));
+    int removed = store->Remove(what, level, PlayerKeyOfUtf8(player));
     std::printf("Removed %d result%s.\n", removed, removed == 1 ? "" : "s");
     return removed > 0 ? 0 : 1;
   } catch (const StoreError& e) {

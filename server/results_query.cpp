@@ -91,6 +91,11 @@ std::string PlayerKeyOf(const std::string& cp1252) {
   return Cp1252ToUtf8(lower);
 }
 
+std::string PlayerKeyOfUtf8(const std::string& utf8) {
+  std::string cp1252;
+  return Utf8ToCp1252(utf8, cp1252) ? PlayerKeyOf(cp1252) : utf8;
+}
+
 bool PercentDecode(const std::string& text, std::string& out) {
   out.clear();
   for (size_t i = 0; i < text.size(); i++) {

@@ -32,3 +32,5 @@ bool PercentDecode(const std::string& text, std::string& out);
 QueryVerdict ParseImportQuery(const std::string& query, ImportRequest& out);
 // A Windows-1252 name in lower case, as UTF-8: the key that makes "ANNA" and "Anna" one player.
 std::string PlayerKeyOf(const std::string& cp1252);
+// The same for a name in UTF-8 (as the pages show it, or an administrator types it).
+std::string PlayerKeyOfUtf8(const std::string& utf8);
