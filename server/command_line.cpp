@@ -39,6 +39,8 @@ std::string UsageText() {
          "  --per-address N      connections open from one address (default 32)\n"
          "  --trusted-proxy ADDR a proxy in front (repeatable): for its connections the\n"
          "                       last hop of X-Forwarded-For is the client's address\n"
+         "  --levels DIR         take results only for the levels of the level files\n"
+         "                       (levelN.dcc) in DIR; others are refused\n"
          "  --durable            answer \"stored\" only once the result is flushed to\n"
          "                       disk, so it survives a power loss too (slower)\n"
          "  --async-commit       PostgreSQL only: answer before the commit is on disk\n"
@@ -79,7 +81,7 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
     }
     if (arg != "--listen" && arg != "--db" && arg != "--threads" && arg != "--rate-limit" &&
         arg != "--timeout" && arg != "--max-connections" && arg != "--per-address" &&
-        arg != "--trusted-proxy") {
+        arg != "--trusted-proxy" && arg != "--levels") {
       error = "unknown option " + arg;
       return false;
     }
@@ -105,7 +107,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
       ok = ParseNumber(value, 16, 1000000, options.ConnectionsMax);
     else if (arg == "--per-address")
       ok = ParseNumber(value, 1, 1000000, options.PerAddressMax);
-    else if (arg == "--trusted-proxy") {
+    else if (arg == "--levels") {
+      ok = !value.empty();
+      options.LevelsDir = value;
+    } else if (arg == "--trusted-proxy") {
       std::string address = CanonicalAddress(value);
       ok = !address.empty();
       if (ok) options.TrustedProxies.push_back(address);

@@ -1,5 +1,6 @@
 #pragma once
 // The server's command line.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,8 @@ struct ServerOptions {
   int ConnectionsMax = 4096;  // open client connections at once
   int PerAddressMax = 32;     // open connections from one address (trusted proxies: no cap)
   std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
+  std::string LevelsDir;      // when set, only these levels take results
+  std::set<std::string> Levels;  // read from LevelsDir at start (UTF-8, as imports name them)
   bool Help = false;
 };
 

@@ -73,7 +73,8 @@ std::string PeerAddress(const sockaddr_storage& addr) {
 class Front {
  public:
   Front(const ServerOptions& options, ResultStore& store)
-      : options_(options), limit_(options.RateLimitPerMinute), context_{store, pages_} {}
+      : options_(options), limit_(options.RateLimitPerMinute),
+        context_{store, pages_, options.LevelsDir.empty() ? nullptr : &options.Levels} {}
   ~Front() {
     for (auto& entry : connections_) close(entry.first);
     if (listenFd_ >= 0) close(listenFd_);

@@ -84,7 +84,7 @@ HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
       r.HeadOnly = true;
       return r;
     }
-    ImportAnswer answer = HandleImport(context.Store, request.Query);
+    ImportAnswer answer = HandleImport(context.Store, request.Query, context.Levels);
     // A stored result shows on the front page and on its level's page, nowhere else.
     if (answer.Stored) context.Pages.Changed({FrontPageKey, LevelPageKey(answer.Level)});
     r = TextAnswer(answer.Status, answer.Text);

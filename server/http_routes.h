@@ -1,5 +1,6 @@
 #pragma once
 // What the server answers to one parsed request: the import, the pages, the health check.
+#include <set>
 #include <string>
 
 #include "http_request.h"
@@ -17,6 +18,7 @@ struct HttpResponse {
 struct RouteContext {
   ResultStore& Store;
   PageCache& Pages;
+  const std::set<std::string>* Levels;  // the levels taking results; null: any
 };
 
 HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context);

@@ -17,10 +17,13 @@ std::string DescribeOutcome(const ImportRequest& result, const ImportOutcome& ou
   return player + " keeps " + FormatTime(outcome.BestSeconds) + ", " + rank;
 }
 
-ImportAnswer HandleImport(ResultStore& store, const std::string& query) {
+ImportAnswer HandleImport(ResultStore& store, const std::string& query,
+                          const std::set<std::string>* levels) {
   ImportRequest result;
   QueryVerdict verdict = ParseImportQuery(query, result);
   if (verdict.Status != 200) return {verdict.Status, verdict.Reason, false, ""};
+  if (levels && !levels->count(result.Level))
+    return {404, "This server keeps no level named " + result.Level + ".", false, ""};
   ImportOutcome outcome = store.Import(result, NowMicroseconds());
   return {200, DescribeOutcome(result, outcome), outcome.Stored, result.Level};
 }

@@ -8,6 +8,7 @@
 #include "admin.h"
 #include "command_line.h"
 #include "http_front.h"
+#include "known_levels.h"
 #include "result_store.h"
 
 int main(int argc, char** argv) {
@@ -39,6 +40,11 @@ int main(int argc, char** argv) {
     setrlimit(RLIMIT_NOFILE, &files);
   }
 
+  if (!options.LevelsDir.empty() && !LoadKnownLevels(options.LevelsDir, options.Levels, error)) {
+    std::fprintf(stderr, "vontel-results: %s\n", error.c_str());
+    return 1;
+  }
+
   std::unique_ptr<ResultStore> store;
   try {
     store = OpenResultStore(options.Database, options.Threads, options.Durable,
@@ -58,8 +64,10 @@ int main(int argc, char** argv) {
   });
 
   bool bound = RunResultsServer(options, *store, [&] {
-    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s\n",
-                 options.Host.c_str(), options.Port, options.Database.c_str(),
+    std::string levels = options.LevelsDir.empty()
+        ? "" : ", " + std::to_string(options.Levels.size()) + " levels from " + options.LevelsDir;
+    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s%s\n",
+                 options.Host.c_str(), options.Port, options.Database.c_str(), levels.c_str(),
                  options.Durable ? ", durable commits"
                  : options.AsyncCommit ? ", asynchronous commits" : "");
   });

@@ -191,6 +191,7 @@ TEST(CommandLine, OptionsAndDefaults) {
       {"--listen", "h:x"}, {"--db", ""}, {"--threads", "0"}, {"--threads", "65"},
       {"--timeout", "0"}, {"--frobnicate"}, {"extra"}, {"--trusted-proxy", "proxy.example"},
       {"--trusted-proxy", "10.0.0.1/8"}, {"--per-address", "0"}, {"--durable", "--async-commit"},
+      {"--levels", ""}, {"--levels"},
   };
   for (const auto& args : bad) {
     ServerOptions fresh;

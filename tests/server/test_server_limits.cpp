@@ -2,6 +2,7 @@
 // waiting, holds memory, forges its address or a log line, or delays a shutdown.
 #include <gtest/gtest.h>
 #include <sys/socket.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -14,6 +15,7 @@
 #include <thread>
 #include <vector>
 
+#include "race/level_file.h"
 #include "result_store.h"
 #include "server_test_support.h"
 
@@ -321,6 +323,41 @@ TEST(ServerAdmin, RemovalsShowOnTheRunningServersPages) {
   EXPECT_NE(out.find("stop it first"), std::string::npos) << out;
   server.Stop();
   EXPECT_EQ(Admin({"--db", file, "remove-result", "Upper", "ANNA"}, out), 0) << out;
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServerLevels, OnlyTheLevelsOfItsLevelFilesTakeResults) {
+  std::string dir = TestOutputDir() + "/levels_" + std::to_string(getpid());
+  mkdir(dir.c_str(), 0755);
+  // Line 1 open (1) or locked (0), line 2 the level's name; stored scrambled as the game
+  // stores them. The server reads no further.
+  auto write = [&](const std::string& file, const std::string& open, const std::string& name) {
+    std::ofstream out(dir + "/" + file, std::ios::binary);
+    out << ScrambleLine(open) << "\r\n" << ScrambleLine(name) << "\r\n";
+  };
+  write("level1.dcc", "1", "Upper River");
+  write("level2.dcc", "0", "Caf\xE9 Noir");  // locked here, open for some player
+  write("notes.dcc", "1", "Invented");       // not a level file's name
+
+  ServerProcess server({"--db", FreshSqlite(), "--levels", dir}, LogPath());
+  struct Case {
+    std::string level;
+    int status;
+  };
+  for (const Case& c : std::vector<Case>{{"Upper", 200}, {"Caf%E9", 200}, {"%20Upper%A0", 200},
+                                         {"Invented", 404}, {"upper", 404}, {"River", 404}}) {
+    HttpAnswer a = Get(server.Port(), "/vontel2/import.php3?mirvak+" + c.level + "+Anna+83");
+    EXPECT_EQ(a.Status, c.status) << c.level << ": " << a.Body;
+    if (c.status == 404) EXPECT_NE(a.Body.find("no level named"), std::string::npos) << a.Body;
+  }
+  // Without level files there is nothing to take results for: the server does not start.
+  EXPECT_THROW(ServerProcess({"--db", FreshSqlite(), "--levels", dir + "/none"}, LogPath()),
+               std::runtime_error);
+  for (const char* f : {"level1.dcc", "level2.dcc", "notes.dcc"}) unlink((dir + "/" + f).c_str());
+  rmdir(dir.c_str());
 }
 
 }  // namespace
