@@ -296,7 +296,9 @@ class Front {
     size_t end = FindHeadEnd(c.In);
     if (end == 0) {
       if (int status = HeadTooLong(c.In))
-        Refuse(c, c.Peer, status, status == 414 ? "The request is too long." : "The request's headers are too long.", now);
+        Refuse(c, c.Peer, status,
+               status == 414 ? "The request is too long." : "The request's headers are too long.",
+               now);
       return;
     }
     std::string head = c.In.substr(0, end);
@@ -486,7 +488,9 @@ bool RunResultsServer(const ServerOptions& options, ResultStore& store,
   if (!clean) {
     // A request still waits on the database; its client got no answer, so leaving now
     // loses nothing that was answered as stored.
-    std::fprintf(stderr, "vontel-results: a request was still waiting on the database; stopped without it\n");
+    std::fprintf(stderr,
+                 "vontel-results: a request was still waiting on the database; "
+                 "stopped without it\n");
     std::fflush(stderr);
     _exit(1);
   }

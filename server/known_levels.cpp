@@ -51,7 +51,8 @@ bool LoadKnownLevels(const std::string& dir, std::set<std::string>& levels, std:
       LevelFileReader file;
       OpenLevelFile(file, path);
       ReadAvailableLine(file);
-      if (AtEndOfLevelFile(file)) throw std::runtime_error("The level file " + path + " has no name line.");
+      if (AtEndOfLevelFile(file))
+        throw std::runtime_error("The level file " + path + " has no name line.");
       std::string name = UploadedLevelName(ReadPlainLine(file));
       if (!name.empty()) levels.insert(name);
     } catch (const std::exception& ex) {
