@@ -3,7 +3,8 @@
 #   make test   install that and the test tools, build everything, and run every test under Xvfb
 # And for an installed game:
 #   make install PREFIX=/usr/local   the game, its plugin, data, menu entry, icons, man page
-#   make package                     the Debian package build/vontel_VERSION_ARCH.deb
+#   make package                     the Debian packages build/vontel_VERSION_ARCH.deb (the game)
+#                                    and build/vontel-results_VERSION_ARCH.deb (the results server)
 BUILD ?= build
 FUZZ_BUILD ?= build-fuzz
 SAN_BUILD ?= build-asan
@@ -47,7 +48,7 @@ install: build-game
 	cmake --install $(BUILD) --prefix $(PREFIX)
 
 package: deps build-game
-	cmake --build $(BUILD) -j $(JOBS) --target install_files
+	cmake --build $(BUILD) -j $(JOBS) --target install_files vontel-results server_install_files
 	cd $(BUILD) && cpack -G DEB
 
 # The program beside its data directory and its plugin directory. The data set is

@@ -1,7 +1,7 @@
 // Results server throughput on loopback: imports per second and page views per second
 // with SQLite and with PostgreSQL, each beside the same server answering a fixed text
-// (/vontel2/ping) in the same run; each back end as it starts by default and with
-// --durable. Bounded: at most `Requests` requests and `Seconds`
+// (/vontel2/ping) in the same run; each back end as it starts by default, and SQLite with
+// --durable, PostgreSQL with --async-commit. Bounded: at most `Requests` requests and `Seconds`
 // seconds per figure. PostgreSQL runs on a throw-away cluster of its own.
 #include <arpa/inet.h>
 #include <httplib.h>
@@ -41,14 +41,14 @@ int FreePort() {
 struct Server {
   pid_t pid = -1;
   int port = 0;
-  Server(const std::string& db, bool durable) {
+  Server(const std::string& db, const char* flag) {
     port = FreePort();
     pid = fork();
     if (pid == 0) {
       std::string listen = "127.0.0.1:" + std::to_string(port);
       if (!std::getenv("BENCH_SERVER_LOG")) freopen("/dev/null", "w", stderr);
       execl(VONTEL_RESULTS_SERVER, VONTEL_RESULTS_SERVER, "--listen", listen.c_str(), "--db",
-            db.c_str(), "--rate-limit", "0", durable ? "--durable" : (char*)nullptr,
+            db.c_str(), "--rate-limit", "0", flag,
             (char*)nullptr);
       _exit(127);
     }
@@ -95,8 +95,9 @@ double Rate(int port, const std::function<std::string(int)>& target) {
   return next / elapsed;
 }
 
-void Measure(const std::string& name, const std::string& db, bool durable) {
-  Server server(db, durable);
+// `flag`: nullptr, "--durable" or "--async-commit".
+void Measure(const std::string& name, const std::string& db, const char* flag) {
+  Server server(db, flag);
   static int round = 0;
   std::string tag = "r";
   tag += std::to_string(round++);
@@ -118,8 +119,8 @@ void Measure(const std::string& name, const std::string& db, bool durable) {
   double fixed2 = Rate(server.port, [](int) { return std::string("/vontel2/ping"); });
   double fixed = (fixed1 + fixed2) / 2;
   std::string label = name;
-  if (durable) label += " --durable";
-  std::printf("%-21s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s "
+  if (flag) label += std::string(" ") + flag;
+  std::printf("%-26s fixed text %7.0f/s | imports %7.0f/s (%3.0f%%) | page views %7.0f/s "
               "(%3.0f%%) | imports and page views mixed 1:1 %7.0f/s (%3.0f%%)\n",
               label.c_str(), fixed, imports, 100 * imports / fixed, pages, 100 * pages / fixed,
               mixed, 100 * mixed / fixed);
@@ -135,9 +136,9 @@ int main(int argc, char** argv) {
   std::printf("loopback, %d client threads with kept-alive connections, at most %d requests "
               "or %.0f s per figure\n", Clients, Requests, Seconds);
   if (only.empty() || only == "sqlite") {
-    for (bool durable : {false, true}) {
+    for (const char* flag : {(const char*)nullptr, "--durable"}) {
       std::string file = "/tmp/vontel_bench_" + std::to_string(getpid()) + ".db";
-      Measure("SQLite", "sqlite:" + file, durable);
+      Measure("SQLite", "sqlite:" + file, flag);
       for (const char* suffix : {"", "-wal", "-shm"}) unlink((file + suffix).c_str());
     }
   }
@@ -153,8 +154,8 @@ int main(int argc, char** argv) {
   std::string connection;
   std::getline(f, connection);
   // The second run starts on the first one's results.
-  Measure("PostgreSQL", connection, false);
-  Measure("PostgreSQL", connection, true);
+  Measure("PostgreSQL", connection, nullptr);
+  Measure("PostgreSQL", connection, "--async-commit");
   std::system(("bash " + script + " stop " + state).c_str());
   return 0;
 }

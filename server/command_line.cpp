@@ -1,5 +1,7 @@
 #include "command_line.h"
 
+#include "client_address.h"
+
 namespace {
 
 bool ParseNumber(const std::string& text, int low, int high, int& out) {
@@ -18,12 +20,12 @@ bool ParseNumber(const std::string& text, int low, int high, int& out) {
 
 std::string UsageText() {
   return "Usage: vontel-results [options]\n"
+         "       vontel-results admin [--db DATABASE] COMMAND   (see admin --help)\n"
          "Stores the results players send with \"Load to Internet\" and serves the\n"
          "leaderboard at http://HOST:PORT/vontel2/\n\n"
-         "A result answered as stored survives the server being killed. Without --durable\n"
-         "the newest results, those the database has not flushed to disk yet, can be lost\n"
-         "when the machine loses power (SQLite synchronous=NORMAL, PostgreSQL\n"
-         "synchronous_commit=off on our sessions).\n\n"
+         "A result answered as stored survives the server or the database being killed.\n"
+         "Without --durable the newest SQLite results can be lost when the machine loses\n"
+         "power (synchronous=NORMAL); PostgreSQL commits reach its log on disk first.\n\n"
          "  --listen HOST:PORT   address to listen on (default 127.0.0.1:8720)\n"
          "  --db sqlite:FILE     SQLite database file, created when missing\n"
          "                       (default sqlite:vontel-results.db)\n"
@@ -31,9 +33,18 @@ std::string UsageText() {
          "  --threads N          worker threads, 1 to 64 (default 8)\n"
          "  --rate-limit N       requests per minute per client address, 0 for none\n"
          "                       (default 120)\n"
-         "  --timeout SECONDS    time a client has to send its request (default 5)\n"
+         "  --timeout SECONDS    time a client has for its whole request, from its first\n"
+         "                       byte, and for reading the answer (default 5)\n"
+         "  --max-connections N  client connections open at once (default 4096)\n"
+         "  --per-address N      connections open from one address (default 32)\n"
+         "  --trusted-proxy ADDR a proxy in front (repeatable): for its connections the\n"
+         "                       last hop of X-Forwarded-For is the client's address\n"
+         "  --levels DIR         take results only for the levels of the level files\n"
+         "                       (levelN.dcc) in DIR; others are refused\n"
          "  --durable            answer \"stored\" only once the result is flushed to\n"
          "                       disk, so it survives a power loss too (slower)\n"
+         "  --async-commit       PostgreSQL only: answer before the commit is on disk\n"
+         "                       (faster; a crash of PostgreSQL can lose the newest)\n"
          "  --help               this text\n";
 }
 
@@ -64,8 +75,13 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
       options.Durable = true;
       continue;
     }
+    if (arg == "--async-commit") {
+      options.AsyncCommit = true;
+      continue;
+    }
     if (arg != "--listen" && arg != "--db" && arg != "--threads" && arg != "--rate-limit" &&
-        arg != "--timeout") {
+        arg != "--timeout" && arg != "--max-connections" && arg != "--per-address" &&
+        arg != "--trusted-proxy" && arg != "--levels") {
       error = "unknown option " + arg;
       return false;
     }
@@ -87,10 +103,26 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
       ok = ParseNumber(value, 0, 1000000, options.RateLimitPerMinute);
     else if (arg == "--timeout")
       ok = ParseNumber(value, 1, 3600, options.TimeoutSeconds);
+    else if (arg == "--max-connections")
+      ok = ParseNumber(value, 16, 1000000, options.ConnectionsMax);
+    else if (arg == "--per-address")
+      ok = ParseNumber(value, 1, 1000000, options.PerAddressMax);
+    else if (arg == "--levels") {
+      ok = !value.empty();
+      options.LevelsDir = value;
+    } else if (arg == "--trusted-proxy") {
+      std::string address = CanonicalAddress(value);
+      ok = !address.empty();
+      if (ok) options.TrustedProxies.push_back(address);
+    }
     if (!ok) {
       error = "bad value for " + arg + ": " + value;
       return false;
     }
+  }
+  if (options.Durable && options.AsyncCommit) {
+    error = "--durable and --async-commit contradict each other";
+    return false;
   }
   return true;
 }

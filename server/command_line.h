@@ -1,5 +1,6 @@
 #pragma once
 // The server's command line.
+#include <set>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,12 @@ struct ServerOptions {
   int RateLimitPerMinute = 120;  // requests per client address, 0 for no limit
   int TimeoutSeconds = 5;     // for a request to arrive and an answer to leave
   bool Durable = false;       // every commit flushed to disk before the answer
+  bool AsyncCommit = false;   // PostgreSQL: answer before the commit reaches its log on disk
+  int ConnectionsMax = 4096;  // open client connections at once
+  int PerAddressMax = 32;     // open connections from one address (trusted proxies: no cap)
+  std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
+  std::string LevelsDir;      // when set, only these levels take results
+  std::set<std::string> Levels;  // read from LevelsDir at start (UTF-8, as imports name them)
   bool Help = false;
 };
 

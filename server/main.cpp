@@ -2,13 +2,18 @@
 #include <csignal>
 #include <cstdio>
 #include <pthread.h>
+#include <sys/resource.h>
 #include <thread>
 
+#include "admin.h"
 #include "command_line.h"
 #include "http_front.h"
+#include "known_levels.h"
 #include "result_store.h"
 
 int main(int argc, char** argv) {
+  if (argc > 1 && std::string(argv[1]) == "admin")
+    return RunAdmin(std::vector<std::string>(argv + 2, argv + argc));
   ServerOptions options;
   std::string error;
   if (!ParseCommandLine(std::vector<std::string>(argv + 1, argv + argc), options, error)) {
@@ -28,10 +33,22 @@ int main(int argc, char** argv) {
   sigaddset(&stopSignals, SIGINT);
   pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
   std::signal(SIGPIPE, SIG_IGN);
+  // Every open connection is a descriptor: take as many as the system allows us.
+  rlimit files{};
+  if (getrlimit(RLIMIT_NOFILE, &files) == 0 && files.rlim_cur < files.rlim_max) {
+    files.rlim_cur = files.rlim_max;
+    setrlimit(RLIMIT_NOFILE, &files);
+  }
+
+  if (!options.LevelsDir.empty() && !LoadKnownLevels(options.LevelsDir, options.Levels, error)) {
+    std::fprintf(stderr, "vontel-results: %s\n", error.c_str());
+    return 1;
+  }
 
   std::unique_ptr<ResultStore> store;
   try {
-    store = OpenResultStore(options.Database, options.Threads, options.Durable);
+    store = OpenResultStore(options.Database, options.Threads, options.Durable,
+                            options.AsyncCommit);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "vontel-results: %s\n", e.what());
     return 1;
@@ -47,9 +64,12 @@ int main(int argc, char** argv) {
   });
 
   bool bound = RunResultsServer(options, *store, [&] {
-    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s\n",
-                 options.Host.c_str(), options.Port, options.Database.c_str(),
-                 options.Durable ? ", durable commits" : "");
+    std::string levels = options.LevelsDir.empty()
+        ? "" : ", " + std::to_string(options.Levels.size()) + " levels from " + options.LevelsDir;
+    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s%s\n",
+                 options.Host.c_str(), options.Port, options.Database.c_str(), levels.c_str(),
+                 options.Durable ? ", durable commits"
+                 : options.AsyncCommit ? ", asynchronous commits" : "");
   });
   if (!bound) {
     std::fprintf(stderr, "vontel-results: cannot listen on %s:%d\n", options.Host.c_str(),

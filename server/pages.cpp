@@ -38,7 +38,8 @@ footer{text-align:center;color:#6f93a6;font-size:.8rem;padding:1rem}
 std::string Head(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
-         "<title>" + EscapeHtml(title) + "</title><style>" + Style + "</style></head><body>"
+         "<title>" + EscapeHtml(title) + "</title>"
+         "<link rel=\"stylesheet\" href=\"/vontel2/style.css\"></head><body>"
          "<header><div><h1>Vontel results</h1><p>Best times on every river</p></div></header><main>";
 }
 
@@ -71,6 +72,8 @@ std::string PlayersText(int players) {
 }
 
 }  // namespace
+
+std::string PageStyle() { return Style; }
 
 std::string EscapeHtml(const std::string& text) {
   std::string out;

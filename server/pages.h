@@ -1,5 +1,5 @@
 #pragma once
-// The leaderboard pages: plain HTML with its style sheet inline, no scripts. Every text
+// The leaderboard pages: plain HTML with one style sheet of its own, no scripts. Every text
 // from the database is escaped.
 #include <string>
 #include <vector>
@@ -16,3 +16,5 @@ std::string EscapeHtml(const std::string& text);
 std::string FrontPage(const std::vector<LevelBoard>& levels, const std::vector<BoardEntry>& latest);
 std::string LevelPage(const LevelBoard& level);
 std::string NotFoundPage();
+// The style sheet every page links to.
+std::string PageStyle();

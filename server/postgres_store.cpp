@@ -1,7 +1,10 @@
 #include "postgres_store.h"
 
+#include <chrono>
+#include <cstdio>
 #include <condition_variable>
 #include <mutex>
+#include <thread>
 #include <type_traits>
 #include <pqxx/pqxx>
 
@@ -39,18 +42,21 @@ BoardEntry Row(const pqxx::row& r) {
 
 class PostgresStore : public ResultStore {
  public:
-  PostgresStore(const std::string& connection, int connections, bool durable) {
+  PostgresStore(const std::string& connection, int connections, bool asyncCommit) {
     try {
       for (int i = 0; i < std::max(1, connections); i++)
         pool_.push_back(std::make_unique<pqxx::connection>(connection));
       Migrate(*pool_.front());
       // Each connection parses and plans every statement once.
       for (auto& c : pool_) {
-        // Without --durable, a commit is answered once it is in PostgreSQL's own memory,
-        // as with SQLite: a killed server loses nothing, a power loss the last moment.
-        // The setting is kept for the session and set again when the connection reopens.
-        c->set_variable("synchronous_commit", durable ? "on" : "off");
+        // A commit is answered once it is in PostgreSQL's log on disk, so neither a killed
+        // server nor a crashed PostgreSQL loses it; commits that wait at the same moment
+        // share one flush. --async-commit answers before that flush. The setting is kept
+        // for the session and set again when the connection reopens.
+        c->set_variable("synchronous_commit", asyncCommit ? "off" : "on");
         c->prepare("upsert", Numbered(SqlUpsertBest));
+        c->prepare("add_player", Numbered(SqlAddPlayer));
+        c->prepare("player_of", Numbered(SqlPlayerOf));
         c->prepare("best_of", Numbered(SqlBestOf));
         c->prepare("rank", Numbered(SqlRank));
         c->prepare("names", Numbered(SqlLevelNames));
@@ -64,10 +70,16 @@ class PostgresStore : public ResultStore {
     for (auto& c : pool_) free_.push_back(c.get());
   }
 
-  ImportOutcome Import(const ImportRequest& result, int64_t storedAt) override {
+  ImportOutcome Import(const ImportRequest& sent, int64_t storedAt) override {
+    int attempt = 0;
     return Run([&](pqxx::connection& c) {
+      attempt++;
       pqxx::work w(c);
       ImportOutcome outcome;
+      ImportRequest result = sent;
+      w.exec_prepared("add_player", sent.Key(), sent.Player);
+      result.Player = outcome.Player =
+          w.exec_prepared1("player_of", sent.Key())[0].as<std::string>();
       pqxx::result stored = w.exec_prepared("upsert", result.Level, result.Player,
                                             result.Seconds, storedAt);
       outcome.Stored = !stored.empty();
@@ -79,6 +91,10 @@ class PostgresStore : public ResultStore {
           w.exec_prepared1("rank", result.Level, outcome.BestSeconds, result.Level);
       outcome.Rank = rank[0].as<int>();
       outcome.Players = rank[1].as<int>();
+      // Run again after a commit whose answer was lost, an import that finds its own time
+      // already there was most likely stored by that commit.
+      if (attempt > 1 && !outcome.Stored && outcome.BestSeconds == result.Seconds)
+        outcome.Stored = true;
       w.commit();
       return outcome;
     });
@@ -103,6 +119,28 @@ class PostgresStore : public ResultStore {
       if (!count.empty()) board.Players = count[0][0].as<int>();
       ReadBest(w, board, limit);
       return board;
+    });
+  }
+
+  int Remove(Removal what, const std::string& level, const std::string& playerKey) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::work w(c);
+      std::string player = playerKey;
+      pqxx::result found = w.exec_prepared("player_of", playerKey);
+      if (!found.empty()) player = found[0][0].as<std::string>();
+      int removed = 0;
+      if (what == Removal::Result)
+        removed = (int)w.exec_params(Numbered(SqlRemoveResult), level, player).affected_rows();
+      if (what == Removal::Player) {
+        removed = (int)w.exec_params(Numbered(SqlRemovePlayer), player).affected_rows();
+        w.exec_params(Numbered(SqlForgetPlayer), playerKey);
+      }
+      if (what == Removal::Level) {
+        removed = (int)w.exec_params(Numbered(SqlRemoveLevel), level).affected_rows();
+        w.exec_params(Numbered(SqlForgetLevel), level);
+      }
+      w.commit();
+      return removed;
     });
   }
 
@@ -164,15 +202,53 @@ class PostgresStore : public ResultStore {
     try {
       try {
         return f(*c);
-      } catch (const pqxx::broken_connection&) {
-        // The database was restarted: the connection opens again on its next use. An
-        // import may safely run twice, since keeping the best time is idempotent.
+      } catch (const pqxx::failure& e) {
+        if (!ConnectionLost(e, *c)) throw;
+        // The database was restarted or this connection's backend ended: connect again,
+        // waiting a moment for the database to come back, and run the request once more.
+        // An import may safely run twice, since keeping the best time is idempotent (a
+        // commit whose answer was lost may have been made already).
+        std::fprintf(stderr, "PostgreSQL connection lost (%s); connecting again\n",
+                     FirstLine(e.what()).c_str());
+        Reconnect(*c);
         return f(*c);
       }
     } catch (const pqxx::failure& e) {
-      throw StoreError(std::string("PostgreSQL: ") + e.what());
+      throw StoreError(std::string("PostgreSQL: ") + FirstLine(e.what()));
     }
   }
+
+  static std::string FirstLine(const std::string& text) { return text.substr(0, text.find('\n')); }
+
+  // The connection is gone, or its backend was told to end (by an administrator, a
+  // shutdown, or a crash of another backend).
+  static bool ConnectionLost(const pqxx::failure& e, pqxx::connection& c) {
+    if (dynamic_cast<const pqxx::broken_connection*>(&e)) return true;
+    if (dynamic_cast<const pqxx::in_doubt_error*>(&e)) return true;
+    if (auto sql = dynamic_cast<const pqxx::sql_error*>(&e)) {
+      std::string state = sql->sqlstate();
+      if (state.rfind("57P", 0) == 0 || state.rfind("08", 0) == 0) return true;
+    }
+    return !c.is_open();
+  }
+
+  // Opens the connection again; gives up after ReconnectSeconds (the retry then fails and
+  // the client gets a 500).
+  static void Reconnect(pqxx::connection& c) {
+    auto until = std::chrono::steady_clock::now() + std::chrono::seconds(ReconnectSeconds);
+    for (;;) {
+      try {
+        c.disconnect();  // the next transaction connects again
+        pqxx::nontransaction w(c);
+        w.exec("SELECT 1");
+        return;
+      } catch (const pqxx::failure&) {
+        if (std::chrono::steady_clock::now() > until) return;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+      }
+    }
+  }
+  static constexpr int ReconnectSeconds = 10;
 
   static void Migrate(pqxx::connection& c) {
     pqxx::work w(c);
@@ -202,6 +278,6 @@ class PostgresStore : public ResultStore {
 }  // namespace
 
 std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections,
-                                               bool durable) {
-  return std::make_unique<PostgresStore>(connection, connections, durable);
+                                               bool asyncCommit) {
+  return std::make_unique<PostgresStore>(connection, connections, asyncCommit);
 }

@@ -5,6 +5,7 @@
 #include "result_store.h"
 
 // A PostgreSQL database given by a libpq connection string, with a pool of
-// `connections` connections (one per server thread), schema applied on open.
+// `connections` connections (one per server thread), schema applied on open. Commits are
+// answered once on disk unless `asyncCommit`.
 std::unique_ptr<ResultStore> OpenPostgresStore(const std::string& connection, int connections,
-                                               bool durable = false);
+                                               bool asyncCommit = false);

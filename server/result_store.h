@@ -14,6 +14,7 @@ struct ImportOutcome {
   int BestSeconds = 0;  // the player's best on the level after the import
   int Rank = 0;         // 1 + players on the level with a better best
   int Players = 0;      // players on the level
+  std::string Player;   // the player's name as first stored (the same without case)
 };
 
 struct BoardEntry {
@@ -42,16 +43,22 @@ class ResultStore {
   virtual LevelBoard Level(const std::string& level, int limit) = 0;
   // The most recently stored results, newest first.
   virtual std::vector<BoardEntry> Latest(int limit) = 0;
+  // Removes what an administrator names: one player's result on a level, a player's
+  // results everywhere (the name, in any case, becomes free), or a level with all its
+  // results. Returns the results removed.
+  enum class Removal { Result, Player, Level };
+  virtual int Remove(Removal what, const std::string& level, const std::string& playerKey) = 0;
   // How the database flushes commits, as it reports it on each of our connections:
   // SQLite's "synchronous" (1 normal, 2 full), PostgreSQL's "synchronous_commit".
   virtual std::vector<std::string> FlushSettings() = 0;
 };
 
 // "sqlite:FILE" or "postgresql://..." (also "postgres://"); throws StoreError.
-// By default a commit survives a killed server but not a power loss, on both back ends;
-// `durable` waits for the disk on every commit, so it survives that too.
+// By default a commit survives a killed server on both back ends, and a crashed PostgreSQL;
+// `durable` has SQLite wait for the disk on every commit, so it survives a power loss too
+// (PostgreSQL always does, unless `asyncCommit`).
 std::unique_ptr<ResultStore> OpenResultStore(const std::string& dbArg, int connections,
-                                             bool durable = false);
+                                             bool durable = false, bool asyncCommit = false);
 
 struct StoreError : std::runtime_error {
   using std::runtime_error::runtime_error;

@@ -26,8 +26,14 @@ std::vector<std::string> SplitOnPlus(const std::string& text) {
 
 QueryVerdict Malformed(const std::string& reason) { return {400, reason}; }
 
-// Level and player names: 1 to 64 bytes, no control characters.
-bool CheckText(const std::string& text, const char* what, QueryVerdict& verdict) {
+// Bytes Windows-1252 leaves undefined; decoded they are C1 control characters.
+bool IsControl(unsigned char c) {
+  return c < 0x20 || c == 0x7F || c == 0x81 || c == 0x8D || c == 0x8F || c == 0x90 || c == 0x9D;
+}
+
+// Level and player names (Windows-1252): 1 to 64 bytes, no control characters, made
+// canonical in place (see ParseImportQuery).
+bool CheckText(std::string& text, const char* what, QueryVerdict& verdict) {
   if (text.empty()) {
     verdict = Malformed(std::string("The ") + what + " is empty.");
     return false;
@@ -36,12 +42,23 @@ bool CheckText(const std::string& text, const char* what, QueryVerdict& verdict)
     verdict = Malformed(std::string("The ") + what + " is longer than 64 bytes.");
     return false;
   }
+  std::string canonical;
   for (unsigned char c : text) {
-    if (c < 0x20 || c == 0x7F) {
+    if (IsControl(c)) {
       verdict = Malformed(std::string("The ") + what + " holds a control character.");
       return false;
     }
+    if (c == 0xAD) continue;       // a soft hyphen shows as nothing
+    if (c == 0xA0) c = ' ';        // a no-break space looks like a space
+    if (c == ' ' && (canonical.empty() || canonical.back() == ' ')) continue;
+    canonical += char(c);
   }
+  if (!canonical.empty() && canonical.back() == ' ') canonical.pop_back();
+  if (canonical.empty()) {
+    verdict = Malformed(std::string("The ") + what + " is blank.");
+    return false;
+  }
+  text = canonical;
   return true;
 }
 
@@ -58,6 +75,26 @@ bool ParseSeconds(const std::string& text, int& seconds) {
 }
 
 }  // namespace
+
+std::string PlayerKeyOf(const std::string& cp1252) {
+  std::string lower = cp1252;
+  for (char& ch : lower) {
+    unsigned char c = (unsigned char)ch;
+    if ((c >= 'A' && c <= 'Z') || (c >= 0xC0 && c <= 0xDE && c != 0xD7))
+      c += 0x20;  // ASCII and Latin-1 capitals sit 0x20 below their small letters
+    else if (c == 0x8A || c == 0x8C || c == 0x8E)
+      c += 0x10;  // S and Z with caron, OE
+    else if (c == 0x9F)
+      c = 0xFF;  // Y with diaeresis
+    ch = char(c);
+  }
+  return Cp1252ToUtf8(lower);
+}
+
+std::string PlayerKeyOfUtf8(const std::string& utf8) {
+  std::string cp1252;
+  return Utf8ToCp1252(utf8, cp1252) ? PlayerKeyOf(cp1252) : utf8;
+}
 
 bool PercentDecode(const std::string& text, std::string& out) {
   out.clear();
@@ -92,6 +129,7 @@ QueryVerdict ParseImportQuery(const std::string& query, ImportRequest& out) {
 
   out.Level = Cp1252ToUtf8(decoded[1]);
   out.Player = Cp1252ToUtf8(decoded[2]);
+  out.PlayerKey = PlayerKeyOf(decoded[2]);
   out.Seconds = seconds;
   return verdict;
 }

@@ -55,6 +55,15 @@ std::vector<SchemaStep> SchemaSteps(SqlDialect dialect) {
       // Players per level, kept by triggers, so neither an import's answer nor the front
       // page counts a level's rows.
       {2, CountPlayersSteps(dialect)},
+      // One spelling per player, whatever the case it is sent in. Players stored before
+      // keep their names (those equal without ASCII case become one from here on).
+      {3,
+       {"CREATE TABLE players ("
+        " player_key TEXT PRIMARY KEY,"
+        " player TEXT NOT NULL)",
+        "INSERT INTO players (player_key, player)"
+        " SELECT lower(player), MIN(player) FROM best_times WHERE true GROUP BY lower(player)"
+        " ON CONFLICT (player_key) DO NOTHING"}},
   };
 }
 

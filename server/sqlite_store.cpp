@@ -93,6 +93,8 @@ class SqliteStore : public ResultStore {
       rollback_ = std::make_unique<Statement>(db_, "ROLLBACK");
       upsert_ = std::make_unique<Statement>(db_, SqlUpsertBest);
       bestOf_ = std::make_unique<Statement>(db_, SqlBestOf);
+      addPlayer_ = std::make_unique<Statement>(db_, SqlAddPlayer);
+      playerOf_ = std::make_unique<Statement>(db_, SqlPlayerOf);
       levelSeconds_ = std::make_unique<Statement>(db_, "SELECT seconds FROM best_times WHERE level = ?");
       names_ = std::make_unique<Statement>(db_, SqlLevelNames);
       count_ = std::make_unique<Statement>(db_, SqlLevelCount);
@@ -152,6 +154,41 @@ class SqliteStore : public ResultStore {
     count_->Reset();
     ReadBest(board, limit);
     return board;
+  }
+
+  int Remove(Removal what, const std::string& level, const std::string& playerKey) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+      std::string player = playerKey;
+      {
+        Statement find(db_, SqlPlayerOf);
+        if (find.Bind(playerKey).Step()) player = find.Text(0);
+      }
+      int removed = 0;
+      auto run = [&](const char* sql, const std::string& a, const std::string* b) {
+        Statement s(db_, sql);
+        s.Bind(a);
+        if (b) s.Bind(*b);
+        s.Step();
+        return sqlite3_changes(db_);
+      };
+      if (what == Removal::Result) removed = run(SqlRemoveResult, level, &player);
+      if (what == Removal::Player) {
+        removed = run(SqlRemovePlayer, player, nullptr);
+        run(SqlForgetPlayer, playerKey, nullptr);
+      }
+      if (what == Removal::Level) {
+        removed = run(SqlRemoveLevel, level, nullptr);
+        run(SqlForgetLevel, level, nullptr);
+      }
+      Exec("COMMIT");
+      times_.Clear();  // the sorted times are loaded again as levels are used
+      return removed;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
   }
 
   std::vector<std::string> FlushSettings() override {
@@ -215,8 +252,19 @@ class SqliteStore : public ResultStore {
 
   // One import inside the open transaction. The rank comes from the sorted times, loaded
   // once a level and kept up to date with every stored result.
-  ImportOutcome ImportOne(const ImportRequest& result, int64_t storedAt) {
+  ImportOutcome ImportOne(const ImportRequest& sent, int64_t storedAt) {
     ImportOutcome outcome;
+    ImportRequest result = sent;
+    addPlayer_->Reset();
+    addPlayer_->Bind(sent.Key()).Bind(sent.Player);
+    while (addPlayer_->Step()) {
+    }
+    addPlayer_->Reset();
+    playerOf_->Reset();
+    playerOf_->Bind(sent.Key());
+    if (!playerOf_->Step()) throw StoreError("SQLite: the player's name is missing");
+    result.Player = outcome.Player = playerOf_->Text(0);
+    playerOf_->Reset();
     if (!times_.Has(result.Level)) {
       std::vector<int> seconds;
       levelSeconds_->Reset();
@@ -250,6 +298,8 @@ class SqliteStore : public ResultStore {
     times_.Clear();  // it may hold what the rolled-back transaction changed
     upsert_->Reset();
     bestOf_->Reset();
+    addPlayer_->Reset();
+    playerOf_->Reset();
     levelSeconds_->Reset();
     begin_->Reset();
     commit_->Reset();
@@ -314,6 +364,8 @@ class SqliteStore : public ResultStore {
     rollback_.reset();
     upsert_.reset();
     bestOf_.reset();
+    addPlayer_.reset();
+    playerOf_.reset();
     levelSeconds_.reset();
     names_.reset();
     count_.reset();
@@ -331,6 +383,7 @@ class SqliteStore : public ResultStore {
   std::vector<PendingImport*> waiting_;
   bool batchRunning_ = false;
   std::unique_ptr<Statement> begin_, commit_, rollback_;
+  std::unique_ptr<Statement> addPlayer_, playerOf_;
   std::unique_ptr<Statement> upsert_, bestOf_, levelSeconds_, names_, count_, best_, latest_;
   LevelTimes times_;  // guarded by mutex_
 };

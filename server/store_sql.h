@@ -11,8 +11,18 @@ inline constexpr const char* SqlUpsertBest =
     "ON CONFLICT (level, player) DO UPDATE SET seconds = excluded.seconds, "
     "stored_at = excluded.stored_at WHERE excluded.seconds < best_times.seconds "
     "RETURNING seconds";
+// A player's name is the spelling first stored for its key (its name without case).
+inline constexpr const char* SqlAddPlayer =
+    "INSERT INTO players (player_key, player) VALUES (?, ?) ON CONFLICT (player_key) DO NOTHING";
+inline constexpr const char* SqlPlayerOf = "SELECT player FROM players WHERE player_key = ?";
 inline constexpr const char* SqlBestOf =
     "SELECT seconds FROM best_times WHERE level = ? AND player = ?";
+// What an administrator removes.
+inline constexpr const char* SqlRemoveResult = "DELETE FROM best_times WHERE level = ? AND player = ?";
+inline constexpr const char* SqlRemovePlayer = "DELETE FROM best_times WHERE player = ?";
+inline constexpr const char* SqlForgetPlayer = "DELETE FROM players WHERE player_key = ?";
+inline constexpr const char* SqlRemoveLevel = "DELETE FROM best_times WHERE level = ?";
+inline constexpr const char* SqlForgetLevel = "DELETE FROM level_players WHERE level = ?";
 // Rank and player count on a level for a time (level, seconds, level): the faster times
 // are a range of the (level, seconds) index, the count is kept per level. PostgreSQL
 // runs it; the SQLite server, the file's only writer, keeps sorted times instead.

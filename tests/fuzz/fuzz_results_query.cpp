@@ -55,11 +55,12 @@ static void TryQuery(const std::string& query) {
   ImportAnswer answer = HandleImport(*Store, query);
   Check(answer.Status == 200 && answer.Text.find('\n') == std::string::npos);
 
-  // The player's best on the level is now at most this time, and shows on the board.
+  // The player's best on the level is now at most this time, and shows on the board
+  // (under the spelling first stored for the name without case).
   LevelBoard board = Store->Level(request.Level, LevelPageLimit);
   bool found = false;
   for (const BoardEntry& e : board.Best)
-    if (e.Player == request.Player) found = e.Seconds <= request.Seconds;
+    if (PlayerKeyOfUtf8(e.Player) == request.PlayerKey) found = e.Seconds <= request.Seconds;
   Check(found || board.Players > LevelPageLimit);
 
   // Text from the query never reaches the page as markup.

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # A throw-away PostgreSQL cluster for the server tests, on a Unix socket in a temporary
 # directory. "start FILE" writes the connection string to FILE; "stop FILE" stops the
-# cluster and removes its directory. As root the cluster runs as the user nobody
-# (initdb refuses root).
+# cluster and removes its directory. "restart fast|immediate FILE" restarts it, and
+# "kill-backend FILE" kills one client backend with SIGKILL (as the OOM killer would).
+# As root the cluster runs as the user nobody (initdb refuses root).
 set -euo pipefail
-action=$1 state=$2
+action=$1 state=${!#}
 bin=/usr/lib/postgresql/15/bin
 
 as_owner() {
@@ -36,5 +37,16 @@ start)
   ;;
 stop)
   stop
+  ;;
+restart)
+  dir=$(cat "$state.dir")
+  as_owner "$bin/pg_ctl" -D "$dir/data" -m "$2" -w -l "$dir/run/log" restart >/dev/null
+  ;;
+kill-backend)
+  dir=$(cat "$state.dir")
+  postmaster=$(head -1 "$dir/data/postmaster.pid")
+  backend=$(pgrep -P "$postmaster" -f "postgres: vontel " | head -1)
+  [ -n "$backend" ] || { echo "no client backend to kill" >&2; exit 1; }
+  kill -9 "$backend"
   ;;
 esac

@@ -18,8 +18,9 @@ class ServerProcess {
   int Port() const { return port_; }
   std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
   bool Running() const { return pid_ > 0; }
-  // SIGTERM, then waits; the exit status, or -1 when it had to be killed.
-  int Stop();
+  // SIGTERM, then waits up to `waitMs`; the exit status, or -1 when it had to be killed.
+  int Stop(int waitMs = 10000);
+  pid_t Pid() const { return pid_; }
   void Kill9();
 
  private:
@@ -33,8 +34,16 @@ struct HttpAnswer {
   std::string Body;
 };
 
-// Sends `request` as it stands on a new connection and reads until the server closes.
-HttpAnswer RawRequest(int port, const std::string& request);
+// Sends `request` as it stands on a new connection and reads until the server closes
+// (each wait for more bytes bounded by `waitMs`).
+HttpAnswer RawRequest(int port, const std::string& request, int waitMs = 10000);
+// The same from the loopback address `local` (any 127.x.y.z).
+HttpAnswer RawRequestFrom(const std::string& local, int port, const std::string& request,
+                          int waitMs = 10000);
+// A connection to the server from the loopback address `local`; -1 when refused.
+int ConnectFrom(const std::string& local, int port);
+// Reads until the server closes or `waitMs` passes without a byte; the answer so far.
+HttpAnswer ReadAnswer(int fd, int waitMs);
 // "GET target HTTP/1.0" with no headers.
 HttpAnswer Get(int port, const std::string& target);
 

@@ -183,18 +183,76 @@ TEST_P(Store, ResultsAndSchemaSurviveAReopen) {
   EXPECT_FALSE(Import("Upper", "Anna", 84).Stored);
 }
 
+TEST_P(Store, NamesEqualWithoutCaseAreOnePlayerUnderTheFirstSpelling) {
+  // The query parser gives each name its key; a name sent in other capitals is the
+  // same player, and keeps the spelling first stored.
+  auto send = [&](const std::string& level, const std::string& name, const std::string& key,
+                  int seconds) {
+    static int64_t clock = 5000000;
+    return store->Import({level, name, seconds, key}, ++clock);
+  };
+  ImportOutcome first = send("Upper", "Anna", "anna", 90);
+  EXPECT_EQ(first.Player, "Anna");
+  ImportOutcome loud = send("Upper", "ANNA", "anna", 80);
+  EXPECT_TRUE(loud.Stored);
+  EXPECT_EQ(loud.Player, "Anna");
+  EXPECT_EQ(loud.Players, 1);
+  ImportOutcome accent = send("Lower", "\xC3\x89LAN", "\xC3\xA9lan", 70);  // ÉLAN, élan
+  EXPECT_EQ(send("Lower", "\xC3\xA9lan", "\xC3\xA9lan", 60).Player, accent.Player);
+  LevelBoard upper = store->Level("Upper", 10);
+  ASSERT_EQ(upper.Best.size(), 1u);
+  EXPECT_EQ(upper.Best[0].Player, "Anna");
+  EXPECT_EQ(upper.Best[0].Seconds, 80);
+  EXPECT_EQ(store->Level("Lower", 10).Players, 1);
+}
+
+TEST_P(Store, AnAdministratorRemovesAResultAPlayerOrALevel) {
+  using R = ResultStore::Removal;
+  store->Import({"Upper", "Anna", 80, "anna"}, 1);
+  store->Import({"Upper", "Bob", 90, "bob"}, 2);
+  store->Import({"Lower", "Anna", 70, "anna"}, 3);
+  store->Import({"Lower", "Bob", 60, "bob"}, 4);
+  store->Import({"Junk", "Bob", 5, "bob"}, 5);
+
+  EXPECT_EQ(store->Remove(R::Result, "Upper", "bob"), 1);
+  EXPECT_EQ(store->Remove(R::Result, "Upper", "bob"), 0);
+  EXPECT_EQ(store->Level("Upper", 10).Players, 1);
+  // Rank and count of the next import see the removal.
+  ImportOutcome again = Import("Upper", "Cid", 85);
+  EXPECT_EQ(again.Rank, 2);
+  EXPECT_EQ(again.Players, 2);
+
+  EXPECT_EQ(store->Remove(R::Level, "Junk", ""), 1);
+  for (const LevelBoard& b : store->Levels(5)) EXPECT_NE(b.Level, "Junk");
+
+  EXPECT_EQ(store->Remove(R::Player, "", "anna"), 2);
+  EXPECT_EQ(store->Level("Lower", 10).Players, 1);
+  for (const BoardEntry& e : store->Latest(10)) EXPECT_NE(e.Player, "Anna");
+  // The name is free: the next spelling sent is the one kept.
+  EXPECT_EQ(store->Import({"Lower", "ANNA", 75, "anna"}, 6).Player, "ANNA");
+}
+
 TEST_P(Store, FlushesCommitsAsAskedOnEveryConnection) {
-  // By default a commit outlives the server, not a power loss; --durable waits for the disk.
+  // By default a SQLite commit outlives the server, not a power loss, and a PostgreSQL
+  // commit is on disk before the answer; --durable has SQLite wait for the disk too, and
+  // --async-commit lets PostgreSQL answer first.
   const bool sqlite = GetParam() == "sqlite";
-  for (bool durable : {false, true}) {
+  struct Case {
+    bool durable, asyncCommit;
+    const char* sqliteSetting;
+    const char* postgresSetting;
+  };
+  const Case cases[] = {{false, false, "1", "on"}, {true, false, "2", "on"}, {false, true, "1", "off"}};
+  int seconds = 90;
+  for (const Case& c : cases) {
     store.reset();
-    store = OpenResultStore(dbArg, 3, durable);
+    store = OpenResultStore(dbArg, 3, c.durable, c.asyncCommit);
     std::vector<std::string> settings = store->FlushSettings();
-    ASSERT_EQ(settings.size(), sqlite ? 1u : 3u) << "durable " << durable;
+    ASSERT_EQ(settings.size(), sqlite ? 1u : 3u) << "durable " << c.durable;
     for (const std::string& s : settings)
-      EXPECT_EQ(s, sqlite ? (durable ? "2" : "1") : (durable ? "on" : "off"))
-          << "durable " << durable;
-    EXPECT_TRUE(Import("Upper", "Anna", 83 - durable).Stored);
+      EXPECT_EQ(s, sqlite ? c.sqliteSetting : c.postgresSetting)
+          << "durable " << c.durable << ", async " << c.asyncCommit;
+    EXPECT_TRUE(Import("Upper", "Anna", --seconds).Stored);
   }
 }
 

@@ -75,6 +75,40 @@ TEST(ImportQuery, BadQueriesGetTheirStatusAndAReason) {
   }
 }
 
+TEST(ImportQuery, NamesAreMadeCanonicalOrRefused) {
+  struct Case {
+    std::string sent;  // percent-encoded Windows-1252, as the game sends it
+    int status;
+    std::string player, key;  // UTF-8
+  };
+  const std::vector<Case> cases = {
+      {"Anna", 200, "Anna", "anna"},
+      {"++", 400, "", ""},  // an empty item
+      {"%20%20Anna%20%20Maria%20", 200, "Anna Maria", "anna maria"},
+      {"Anna%A0Maria", 200, "Anna Maria", "anna maria"},  // a no-break space
+      {"An%ADna", 200, "Anna", "anna"},                   // a soft hyphen
+      {"%C9LAN", 200, "\xC3\x89LAN", "\xC3\xA9lan"},
+      {"%8Aa%9F", 200, "\xC5\xA0" "a\xC5\xB8", "\xC5\xA1" "a\xC3\xBF"},  // S caron, Y diaeresis
+      {"%20%A0%AD", 400, "", ""},                         // blank
+      {"Anna%81", 400, "", ""},                           // a C1 control once decoded
+      {"Anna%9D", 400, "", ""},
+      {"Anna%09", 400, "", ""},
+      {"Anna%7F", 400, "", ""},
+  };
+  for (const Case& c : cases) {
+    ImportRequest r;
+    QueryVerdict v = ParseImportQuery("mirvak+Upper+" + c.sent + "+83", r);
+    SCOPED_TRACE(c.sent);
+    EXPECT_EQ(v.Status, c.status) << v.Reason;
+    if (c.status != 200) continue;
+    EXPECT_EQ(r.Player, c.player);
+    EXPECT_EQ(r.PlayerKey, c.key);
+  }
+  ImportRequest r;
+  EXPECT_EQ(ParseImportQuery("mirvak+%20Upper%A0River%20+Anna+83", r).Status, 200);
+  EXPECT_EQ(r.Level, "Upper River");
+}
+
 TEST(ImportQuery, AnswerLineTellsRankAndTime) {
   ImportRequest r{"Upper", "Anna", 83};
   EXPECT_EQ(DescribeOutcome(r, {true, 83, 1, 3}), "Anna 1:23 stored, rank 1 of 3 on Upper.");
@@ -140,11 +174,24 @@ TEST(CommandLine, OptionsAndDefaults) {
   EXPECT_EQ(o.Host, "::1");
   ASSERT_TRUE(ParseCommandLine({"--help"}, o, error));
   EXPECT_TRUE(o.Help);
+  EXPECT_FALSE(o.AsyncCommit);
+  EXPECT_TRUE(o.TrustedProxies.empty());
+  o = ServerOptions();
+  ASSERT_TRUE(ParseCommandLine({"--async-commit", "--trusted-proxy", "10.0.0.1", "--trusted-proxy",
+                                "::ffff:10.0.0.2", "--per-address", "4", "--max-connections", "64"},
+                               o, error))
+      << error;
+  EXPECT_TRUE(o.AsyncCommit);
+  EXPECT_EQ(o.TrustedProxies, (std::vector<std::string>{"10.0.0.1", "10.0.0.2"}));
+  EXPECT_EQ(o.PerAddressMax, 4);
+  EXPECT_EQ(o.ConnectionsMax, 64);
 
   const std::vector<std::vector<std::string>> bad = {
       {"--listen"}, {"--listen", "nohost"}, {"--listen", ":80"}, {"--listen", "h:99999"},
       {"--listen", "h:x"}, {"--db", ""}, {"--threads", "0"}, {"--threads", "65"},
-      {"--timeout", "0"}, {"--frobnicate"}, {"extra"},
+      {"--timeout", "0"}, {"--frobnicate"}, {"extra"}, {"--trusted-proxy", "proxy.example"},
+      {"--trusted-proxy", "10.0.0.1/8"}, {"--per-address", "0"}, {"--durable", "--async-commit"},
+      {"--levels", ""}, {"--levels"},
   };
   for (const auto& args : bad) {
     ServerOptions fresh;

@@ -162,7 +162,9 @@ TEST(ServerHttp, ErrorAnswersCarryAOneLineReason) {
       {"GET /vontel2/nothing HTTP/1.0\r\n\r\n", 404},
       {"GET /vontel2/level HTTP/1.0\r\n\r\n", 404},
       {"POST /vontel2/import.php3 HTTP/1.0\r\nContent-Length: 100000\r\n\r\n", 413},
-      {"BREW /vontel2 HTTP/1.0\r\n\r\n", 400},
+      {"BREW /vontel2 HTTP/1.0\r\n\r\n", 405},
+      {"GET /vontel2/ HTTP/3.0\r\n\r\n", 505},
+      {"GET /vontel2/ HTTP/1.1\r\nX: " + std::string(9000, 'a') + "\r\n\r\n", 431},
   };
   for (const Case& c : cases) {
     HttpAnswer a = RawRequest(server.Port(), c.request);
