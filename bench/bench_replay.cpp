@@ -18,9 +18,6 @@
 
 namespace fs = std::filesystem;
 
-static void Silent(int, FSOUND_SAMPLE*) {}
-static bool NotPlaying(int) { return false; }
-
 int main(int argc, char** argv) {
   std::string saveDir = argc == 3 && std::string(argv[1]) == "--save" ? argv[2] : "";
   std::error_code error;
@@ -34,8 +31,7 @@ int main(int argc, char** argv) {
   fs::create_directories(dir);
   std::string command = generator.string() + " --no-title-music '" + (dir / "data").string() + "' > /dev/null";
   if (std::system(command.c_str()) != 0 || chdir(dir.c_str()) != 0) return 1;
-  RaceEffectListener = Silent;
-  RaceChannelPlayingOverride = NotPlaying;
+  RaceSounds = RaceSoundOutput();  // no sound code here: the race is silent
 
   ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
   std::vector<std::string> replays;

@@ -2,21 +2,7 @@
 
 #include "client_address.h"
 
-namespace {
-
-bool ParseNumber(const std::string& text, int low, int high, int& out) {
-  if (text.empty() || text.size() > 9) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < low || value > high) return false;
-  out = value;
-  return true;
-}
-
-}  // namespace
+#include "core/decimal.h"
 
 std::string UsageText() {
   return "Usage: vontel-results [options]\n"
@@ -57,7 +43,7 @@ bool ParseListen(const std::string& text, std::string& host, int& port) {
     h = h.substr(1, h.size() - 2);
   }
   int p = 0;
-  if (!ParseNumber(text.substr(colon + 1), 0, 65535, p)) return false;
+  if (!ParseDecimal(text.substr(colon + 1), 0, 65535, p)) return false;
   host = h;
   port = p;
   return true;
@@ -98,15 +84,15 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
       options.Database = value;
     }
     else if (arg == "--threads")
-      ok = ParseNumber(value, 1, 64, options.Threads);
+      ok = ParseDecimal(value, 1, 64, options.Threads);
     else if (arg == "--rate-limit")
-      ok = ParseNumber(value, 0, 1000000, options.RateLimitPerMinute);
+      ok = ParseDecimal(value, 0, 1000000, options.RateLimitPerMinute);
     else if (arg == "--timeout")
-      ok = ParseNumber(value, 1, 3600, options.TimeoutSeconds);
+      ok = ParseDecimal(value, 1, 3600, options.TimeoutSeconds);
     else if (arg == "--max-connections")
-      ok = ParseNumber(value, 16, 1000000, options.ConnectionsMax);
+      ok = ParseDecimal(value, 16, 1000000, options.ConnectionsMax);
     else if (arg == "--per-address")
-      ok = ParseNumber(value, 1, 1000000, options.PerAddressMax);
+      ok = ParseDecimal(value, 1, 1000000, options.PerAddressMax);
     else if (arg == "--levels") {
       ok = !value.empty();
       options.LevelsDir = value;

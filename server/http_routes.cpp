@@ -1,5 +1,6 @@
 #include "http_routes.h"
 
+#include "core/results_protocol.h"
 #include "import.h"
 #include "pages.h"
 
@@ -76,7 +77,7 @@ HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
   // Paths are matched as sent: an encoded slash or dot names no page.
   const std::string& path = request.Path;
   HttpResponse r;
-  if (path == "/vontel2/import.php3") {
+  if (path == ImportPath) {
     // Only a GET stores: a HEAD (or a prefetch that asks for one) changes nothing.
     if (head) {
       r = TextAnswer(405, "Results are sent with GET.");

@@ -7,8 +7,8 @@
 #include <memory>
 #include <stdexcept>
 
-#include "platform/codepage.h"
-#include "platform/percent_encoding.h"
+#include "core/codepage.h"
+#include "core/percent_encoding.h"
 #include "race/level_file.h"
 #include "results_query.h"
 

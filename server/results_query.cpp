@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "core/codepage.h"
+#include "core/decimal.h"
 
 namespace {
 
@@ -63,15 +64,7 @@ bool CheckText(std::string& text, const char* what, QueryVerdict& verdict) {
 }
 
 bool ParseSeconds(const std::string& text, int& seconds) {
-  if (text.empty() || text.size() > 5) return false;
-  int value = 0;
-  for (char c : text) {
-    if (c < '0' || c > '9') return false;
-    value = value * 10 + (c - '0');
-  }
-  if (value < SecondsMin || value > SecondsMax) return false;
-  seconds = value;
-  return true;
+  return ParseDecimal(text, SecondsMin, SecondsMax, seconds);
 }
 
 }  // namespace
@@ -118,7 +111,7 @@ QueryVerdict ParseImportQuery(const std::string& query, ImportRequest& out) {
   std::string decoded[4];
   for (int i = 0; i < 4; i++)
     if (!PercentDecode(items[i], decoded[i])) return Malformed("Broken %-escape in the query.");
-  if (decoded[0] != ImportAccessCode) return {403, "Wrong access code."};
+  if (decoded[0] != AccessCode) return {403, "Wrong access code."};
 
   QueryVerdict verdict;
   if (!CheckText(decoded[1], "level", verdict) || !CheckText(decoded[2], "name", verdict))

@@ -1,9 +1,9 @@
 #pragma once
-// The import request the game sends: "code+level+name+seconds" after
-// "/vontel2/import.php3?", every item percent-encoded, text as Windows-1252 bytes.
+// The import request the game sends (see core/results_protocol.h).
 #include <string>
 
-inline constexpr const char* ImportAccessCode = "mirvak";
+#include "core/results_protocol.h"
+
 inline constexpr size_t ItemBytesMax = 64;  // level and name, after decoding
 inline constexpr int SecondsMin = 1;
 inline constexpr int SecondsMax = 86399;
