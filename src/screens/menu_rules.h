@@ -1,8 +1,7 @@
 #pragma once
 // The menu's fixed geometry and the lightning's script, kept apart from the drawing so
 // they can be checked without a window.
-
-inline constexpr int SelectorLeft = 550;
+#include "screens/screen_layout.h"
 
 // The menu item (1, 2 or 3) whose rectangle holds the point, borders included; 0 for none.
 int MenuItemAt(int x, int y);
