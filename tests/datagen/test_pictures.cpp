@@ -11,11 +11,10 @@
 #include <utility>
 #include <vector>
 
-#include <unistd.h>
-
 #include "pictures/pictures.h"
 #include "platform/jpeg_codec.h"
 #include "screens/screen_layout.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -71,10 +70,7 @@ const Expected kPictures[] = {
 
 // Runs the generator into a fresh directory and returns its data directory.
 fs::path Generate(const std::string& name, bool titleMusic = false) {
-  fs::path root = fs::temp_directory_path() / ("vontel-pictures-" + name + "-" +
-                                               std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+  fs::path root = MakeTempDir("pictures-" + name);
   fs::path data = root / "data";
   std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " +
                         (titleMusic ? "" : "--no-title-music ") + data.string() +

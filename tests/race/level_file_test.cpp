@@ -69,7 +69,7 @@ TEST(LevelFileReading, LineEndsEndOfFileAndLongLines) {
       {"empty file", "", {}},
       {"long line cut", std::string(300, 'x') + "\r\ny", {std::string(255, 'x'), "y"}},
   };
-  TempDataDir dir;
+  TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes("data/t.dcc", c.bytes);
@@ -86,7 +86,7 @@ TEST(LevelFileReading, LineEndsEndOfFileAndLongLines) {
 }
 
 TEST(LevelFileReading, HeaderAndListWithEitherLineEnd) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"A river", "with rocks"}, {{50, "Ann"}, {70, "Bob"}});
   for (const char* lineEnd : {"\r\n", "\r"}) {
     SCOPED_TRACE(lineEnd[1] ? "CR LF" : "CR");
@@ -113,7 +113,7 @@ TEST(LevelFileReading, HeaderAndListWithEitherLineEnd) {
 }
 
 TEST(LevelFileReading, EmptyDescriptionAndLockedLevel) {
-  TempDataDir dir;
+  TempDir dir;
   WriteBytes("data/a.dcc", BuildLevelFile(SampleLevel({}, {})));
   LevelFileReader file;
   OpenLevelFile(file, "data/a.dcc");
@@ -170,7 +170,7 @@ TEST(LevelFileReading, BestTimesLists) {
       {"more than five entries", seven, {10, 20, 30, 40, 50}},
       {"0x1A ends the list", entry(50, "Ann") + "\x1a" + entry(70, "Bob"), {50}},
   };
-  TempDataDir dir;
+  TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes("data/b.dcc", header + c.list);
@@ -186,7 +186,7 @@ TEST(LevelFileReading, BestTimesLists) {
 }
 
 TEST(LevelFileReading, BadNumbersNameTheFileAndLine) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"one", "two"}, {});
   std::string bytes = BuildLevelFile(level);
   // Line 7 holds the target time: lines 1 and 2, two description lines, "#eop", count.
@@ -233,7 +233,7 @@ TEST(LevelFileReading, NumbersAsTheLinesHoldThem) {
 }
 
 TEST(LevelFileReading, MissingEndMarkerIsAClearError) {
-  TempDataDir dir;
+  TempDir dir;
   std::string noMarker = StoredLine("1") + StoredLine("Name") + StoredLine("desc") +
                          StoredLine("5") + StoredLine("60");
   WriteBytes("data/level1.dcc", noMarker);
@@ -251,7 +251,7 @@ TEST(LevelFileReading, MissingEndMarkerIsAClearError) {
 }
 
 TEST(LevelFileReading, TheRaceTakesTheCountAfterTheFirstMarker) {
-  TempDataDir dir;
+  TempDir dir;
   WriteBytes("data/level2.dcc", BuildLevelFile(SampleLevel({"a", "b", "c"}, {{30, "x"}})));
   EXPECT_EQ(ReadCheckpointCount("data/level2.dcc"), 7);
   WriteBytes("data/cut.dcc", StoredLine("1") + StoredLine("n") + StoredLine("#eop"));
@@ -259,7 +259,7 @@ TEST(LevelFileReading, TheRaceTakesTheCountAfterTheFirstMarker) {
 }
 
 TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
-  TempDataDir dir;
+  TempDir dir;
   // Line 7 is the target time, line 12 the first best time, line 14 the second.
   struct Case {
     const char* name;
@@ -289,7 +289,7 @@ TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
 }
 
 TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
-  TempDataDir dir;
+  TempDir dir;
   struct Case {
     int count;
     bool ok;
@@ -319,7 +319,7 @@ TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
 }
 
 TEST(FindLevelFile, CountsOnlyExistingFiles) {
-  TempDataDir dir;
+  TempDir dir;
   for (int n : {1, 2, 5, 999}) WriteBytes(LevelFilePath(n), "x");
   EXPECT_EQ(LevelFilePath(5), "data/level5.dcc");
   struct Case {
@@ -339,7 +339,7 @@ TEST(FormatTime, MinutesAndTwoDigitSeconds) {
 }
 
 TEST(UnlockLevel, ChangesOnlyLineOne) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"first", "second"}, {{40, "Ann"}, {55, "Bo b"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);
@@ -356,7 +356,7 @@ TEST(UnlockLevel, ChangesOnlyLineOne) {
 }
 
 TEST(UnlockLevel, NormalisesLineEnds) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"d"}, {{20, "x"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);
@@ -367,7 +367,7 @@ TEST(UnlockLevel, NormalisesLineEnds) {
 }
 
 TEST(WriteBestTimes, ReplacesTheWholeList) {
-  TempDataDir dir;
+  TempDir dir;
   std::vector<BestTimeEntry> five = {{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}, {50, "e"}};
   LevelFileFields level = SampleLevel({"x", "y"}, five);
   WriteBytes("data/level1.dcc", BuildLevelFile(level));
@@ -390,7 +390,7 @@ TEST(WriteBestTimes, ReplacesTheWholeList) {
 }
 
 TEST(WriteBestTimes, KeepsTheStoredHeaderByteForByte) {
-  TempDataDir dir;
+  TempDir dir;
   std::string bytes = BuildLevelFile(SampleLevel({"d"}, {{10, "a"}}));
   bytes = Replace(bytes, StoredLine("reserved"), "\x01\x02 raw\r\n");
   WriteBytes("data/level1.dcc", bytes);
@@ -401,7 +401,7 @@ TEST(WriteBestTimes, KeepsTheStoredHeaderByteForByte) {
 }
 
 TEST(Rewrites, AFailureHalfWayLeavesTheOldFileWhole) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"d"}, {{10, "a"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);
