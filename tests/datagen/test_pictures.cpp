@@ -68,9 +68,9 @@ const Expected kPictures[] = {
     {"intro7.jpg", 512, 256, Use::Additive},   {"intro8.jpg", 512, 256, Use::Additive},
 };
 
-// Runs the generator into a fresh directory and returns its data directory.
-fs::path Generate(const std::string& name, bool titleMusic = false) {
-  fs::path root = MakeTempDir("pictures-" + name);
+// Runs the generator into data/ of the scratch directory and returns that directory.
+fs::path Generate(const ScratchDir& scratch, bool titleMusic = false) {
+  fs::path root = scratch.path;
   fs::path data = root / "data";
   std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " +
                         (titleMusic ? "" : "--no-title-music ") + data.string() +
@@ -146,11 +146,8 @@ std::vector<Button> Buttons() {
 TEST(Pictures, KeyedSpritesMatchTheScreenUnderThem) {
   // A background pixel of a sprite that JPEG moved off the exact key is drawn; it must
   // then look like the screen under it, so the sprite shows no edge or speckle.
-  fs::path data = Generate("keys");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
+  ScratchDir scratch("pictures-keys");
+  fs::path data = Generate(scratch);
   std::vector<SpritePlacement> placements = SpritePlacements();
   EXPECT_EQ(placements.size(), 11u) << "the selector at three items on three pictures, two arrows";
   for (const SpritePlacement& place : placements) {
@@ -175,11 +172,8 @@ TEST(Pictures, KeyedSpritesMatchTheScreenUnderThem) {
 }
 
 TEST(Pictures, EveryPictureDecodesWithTheSizeAndBorderItsUseNeeds) {
-  fs::path data = Generate("sizes");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
+  ScratchDir scratch("pictures-sizes");
+  fs::path data = Generate(scratch);
   for (const Expected& e : kPictures) {
     SCOPED_TRACE(e.file);
     Picture p;
@@ -228,14 +222,8 @@ TEST(Pictures, EveryPictureDecodesWithTheSizeAndBorderItsUseNeeds) {
 }
 
 TEST(Pictures, TwoRunsWriteIdenticalPictures) {
-  fs::path first = Generate("first"), second = Generate("second");
-  struct Cleanup {
-    fs::path a, b;
-    ~Cleanup() {
-      fs::remove_all(a);
-      fs::remove_all(b);
-    }
-  } cleanup{first.parent_path(), second.parent_path()};
+  ScratchDir one("pictures-first"), two("pictures-second");
+  fs::path first = Generate(one), second = Generate(two);
   for (const Expected& e : kPictures) {
     SCOPED_TRACE(e.file);
     std::vector<char> a = Bytes(first / e.file), b = Bytes(second / e.file);
@@ -245,11 +233,8 @@ TEST(Pictures, TwoRunsWriteIdenticalPictures) {
 }
 
 TEST(Pictures, CheckNamesTheFileOfABrokenPicture) {
-  fs::path data = Generate("check");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
+  ScratchDir scratch("pictures-check");
+  fs::path data = Generate(scratch);
   fs::path log = data.parent_path() / "check.log";
   auto check = [&] {
     std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --check " +
