@@ -15,6 +15,7 @@
 #include "race/race_simulator.h"
 #include "race/race_state.h"
 #include "core/game_state.h"
+#include "support/temp_dir.h"
 
 static double Seconds(std::chrono::steady_clock::time_point since) {
   return std::chrono::duration<double>(std::chrono::steady_clock::now() - since).count();
@@ -60,9 +61,7 @@ static void WriteCourse(const std::string& name, const std::vector<std::pair<dou
 }
 
 int main() {
-  char dir[] = "/tmp/vontel_bench_race_XXXXXX";
-  if (!mkdtemp(dir) || chdir(dir) != 0) return 1;
-  std::filesystem::create_directory("data");
+  TempDir dir;  // the working directory, with data/, while the benchmark runs
   Write("data/vontel.cfg", "header\r\n2\r\n100\r\n0\r\n200\r\n200\r\n");
   WriteCourse("winding", {{14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60},
                           {120, 40}, {60, 100}});
@@ -123,7 +122,5 @@ int main() {
                 course, r.Finished ? "finished" : "not finished", r.RaceTicks, r.RaceSeconds,
                 r.Crashes, Seconds(t0) * 1e3, CpuSeconds(c0) * 1e3);
   }
-  std::error_code ignored;
-  std::filesystem::remove_all(dir, ignored);
   return 0;
 }

@@ -44,6 +44,7 @@
 #include "screens/intro.h"
 #include "screens/form1.h"
 #include "core/game_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -229,8 +230,7 @@ std::filesystem::path GenerateDataSet() {
   std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
   std::filesystem::path generator = self.parent_path().parent_path() / "bin" / "datagen";
   if (error || !std::filesystem::exists(generator)) return {};
-  std::filesystem::path dir =
-      std::filesystem::temp_directory_path() / ("bench_render_" + std::to_string(getpid()));
+  std::filesystem::path dir = MakeTempDir("bench-render");
   std::string command = "'";
   command += generator.string();
   command += "' '";

@@ -3,10 +3,7 @@
 // (/vontel2/ping) in the same run; each back end as it starts by default, and SQLite with
 // --durable, PostgreSQL with --async-commit. Bounded: at most `Requests` requests and `Seconds`
 // seconds per figure. PostgreSQL runs on a throw-away cluster of its own.
-#include <arpa/inet.h>
 #include <httplib.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
 #include <signal.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -20,23 +17,13 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback.h"
+
 namespace {
 
 constexpr int Requests = 20000;
 constexpr double Seconds = 5.0;
 constexpr int Clients = 4;  // client threads, each with one kept-alive connection
-
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
 
 struct Server {
   pid_t pid = -1;

@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -97,7 +99,7 @@ int main(int argc, char** argv) {
       std::fprintf(stderr, "bench_startup: %s is missing; build it first\n", needed.c_str());
       return 2;
     }
-  fs::path dir = fs::temp_directory_path() / ("bench_startup_" + std::to_string(getpid()));
+  fs::path dir = MakeTempDir("bench-startup");
   std::string command = "'" + generator.string() + "' '" + (dir / "data").string() + "' > /dev/null";
   if (std::system(command.c_str()) != 0 || !ChooseDetail(dir / "data" / "vontel.cfg")) {
     std::fprintf(stderr, "bench_startup: no data set could be made in %s\n", dir.c_str());

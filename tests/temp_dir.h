@@ -1,10 +1,7 @@
 #pragma once
-// A fresh temporary working directory with an empty data/ folder, for tests that read and
-// write the game's files. The previous working directory comes back at the end.
+// The test programs' file helpers around the shared temporary directories.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -12,23 +9,7 @@
 #include <vector>
 
 #include "core/atomic_file.h"
-
-struct TempDir {
-  std::string path;
-  std::string previous;
-  TempDir() {
-    char pattern[] = "/tmp/vontel-test-XXXXXX";
-    path = mkdtemp(pattern);
-    previous = std::filesystem::current_path();
-    std::filesystem::create_directories(path + "/data");
-    std::filesystem::current_path(path);
-  }
-  ~TempDir() {
-    std::filesystem::current_path(previous);
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-};
+#include "support/temp_dir.h"
 
 // The names in `dir` that a save gives its new file while it writes; a finished or failed
 // save leaves none.

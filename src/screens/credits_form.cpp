@@ -4,6 +4,7 @@
 #include "platform/cursor.h"
 #include "screens/credits_text.h"
 #include "screens/menu.h"
+#include "screens/screen_layout.h"
 #include "core/game_state.h"
 
 TForm4* Form4 = nullptr;
@@ -38,10 +39,12 @@ void TForm4::FormCreate() {
 
 void TForm4::FormMouseDown(TMouseButton button, int x, int y) {
   // The two areas share the column x = 180: a click there goes back and then quits.
-  if (InRange(x, 50, 180) && InRange(y, 500, 600)) {
+  const TScreenRect& back = CreditsBackRect;
+  const TScreenRect& quit = CreditsQuitRect;
+  if (InRange(x, back.Left, back.Right) && InRange(y, back.Top, back.Bottom)) {
     ReturnToMenu(*this, true);
   }
-  if (InRange(x, 180, 340) && InRange(y, 500, 600)) {
+  if (InRange(x, quit.Left, quit.Right) && InRange(y, quit.Top, quit.Bottom)) {
     ScreenState = StateClosing;
     LeaveLoop = true;
     QuitGame = true;

@@ -6,6 +6,7 @@
 #include "screens/level_map.h"
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
+#include "screens/screen_layout.h"
 #include "screens/upload.h"
 #include "core/game_state.h"
 
@@ -43,17 +44,17 @@ TForm3::TForm3() {
   Label2 = AddMapLabel(this, 392, 224, 11, "");
   Label2->Font.FixedPitch = true;
   Image2 = Add<TImage>();
-  Image2->Left = 392;
-  Image2->Top = 370;
+  Image2->Left = MinimapSpot.X;
+  Image2->Top = MinimapSpot.Y;
   Image2->OnMouseDown = [this](TMouseButton b, int x, int y) { Image2MouseDown(b, x, y); };
   Image3 = Add<TImage>();
-  Image3->SetBounds(700, 290, 57, 73);
+  Image3->SetBounds(NextArrowSpot.X, NextArrowSpot.Y, 57, 73);
   Image3->AutoSize = false;
   Image3->Transparent = true;
   Image3->OnMouseDown = [this](TMouseButton b, int x, int y) { Image3MouseDown(b, x, y); };
   Image4 = Add<TImage>();
-  Image4->Left = 300;
-  Image4->Top = 290;
+  Image4->Left = PrevArrowSpot.X;
+  Image4->Top = PrevArrowSpot.Y;
   Image4->Transparent = true;
   Image4->OnMouseDown = [this](TMouseButton b, int x, int y) { Image4MouseDown(b, x, y); };
   Label3 = AddMapLabel(this, 30, 256, 16, "");
@@ -86,7 +87,9 @@ void TForm3::FormKeyDown(int& key) {
 void TForm3::FormClose() { ScreenState = StateMenu; }
 
 void TForm3::Image1MouseDown(TMouseButton, int x, int y) {
-  if (!InRange(x, 50, 200) || !InRange(y, 500, 600)) return;
+  if (!InRange(x, LevelMapBackRect.Left, LevelMapBackRect.Right) ||
+      !InRange(y, LevelMapBackRect.Top, LevelMapBackRect.Bottom))
+    return;
   ReturnToMenu(*this, true);
 }
 

@@ -1,20 +1,9 @@
 #include "screens/menu_rules.h"
 
 
-namespace {
-struct TMenuItemRect {
-  int Left, Right, Top, Bottom;
-};
-constexpr TMenuItemRect MenuItemRects[3] = {
-    {600, 750, 270, 330},
-    {600, 750, 350, 410},
-    {600, 750, 440, 500},
-};
-}  // namespace
-
 int MenuItemAt(int x, int y) {
   for (int item = 1; item <= 3; item++) {
-    const TMenuItemRect& r = MenuItemRects[item - 1];
+    const TScreenRect& r = MenuItemRects[item - 1];
     if (InRange(x, r.Left, r.Right) && InRange(y, r.Top, r.Bottom)) return item;
   }
   return 0;

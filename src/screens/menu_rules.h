@@ -1,8 +1,7 @@
 #pragma once
 // The menu's fixed geometry and the lightning's script, kept apart from the drawing so
 // they can be checked without a window.
-
-inline constexpr int SelectorLeft = 550;
+#include "screens/screen_layout.h"
 
 // Whether lo <= v <= hi: the screens' hit areas include their borders.
 inline bool InRange(int v, int lo, int hi) { return lo <= v && v <= hi; }

@@ -10,6 +10,7 @@
 #include "platform/cursor.h"
 #include "platform/message_box.h"
 #include "screens/menu.h"
+#include "screens/screen_layout.h"
 #include "core/config.h"
 #include "core/errors.h"
 #include "core/game_state.h"
@@ -139,8 +140,8 @@ void TForm2::SaveOptions() {
 }
 
 void TForm2::FormMouseDown(TMouseButton button, int x, int y) {
-  if (!InRange(x, OptionsBackLeft, OptionsBackRight) ||
-      !InRange(y, OptionsBackTop, OptionsBackBottom))
+  if (!InRange(x, OptionsBackRect.Left, OptionsBackRect.Right) ||
+      !InRange(y, OptionsBackRect.Top, OptionsBackRect.Bottom))
     return;
   ReturnToMenu(*this, true);
   try {

@@ -44,7 +44,3 @@ class TForm2 : public TForm {
 };
 
 extern TForm2* Form2;
-
-// The back area of the options screen (inclusive).
-inline constexpr int OptionsBackLeft = 50, OptionsBackRight = 200;
-inline constexpr int OptionsBackTop = 500, OptionsBackBottom = 600;

@@ -9,6 +9,7 @@
 #include "screens/level_map.h"
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
+#include "screens/screen_layout.h"
 #include "core/game_state.h"
 
 TForm6* Form6 = nullptr;
@@ -142,6 +143,8 @@ void TForm6::FormKeyDown(int& key) {
 }
 
 void TForm6::Image1MouseDown(TMouseButton, int x, int y) {
-  if (!InRange(x, 638, 800) || !InRange(y, 519, 600)) return;
+  if (!InRange(x, ResultBackRect.Left, ResultBackRect.Right) ||
+      !InRange(y, ResultBackRect.Top, ResultBackRect.Bottom))
+    return;
   ReturnToMenu(*this, true, false);
 }

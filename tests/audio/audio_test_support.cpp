@@ -10,15 +10,6 @@
 #include <fstream>
 #include <iterator>
 
-std::string MakeTempDir(const std::string& tag) {
-  const char* base = std::getenv("TMPDIR");
-  std::string pattern = std::string(base ? base : "/tmp") + "/vontel-" + tag + "-XXXXXX";
-  std::vector<char> buf(pattern.begin(), pattern.end());
-  buf.push_back(0);
-  if (!mkdtemp(buf.data())) std::abort();
-  return buf.data();
-}
-
 std::string UseDiskAudio(const std::string& tag) {
   std::string file = MakeTempDir(tag) + "/out.raw";
   setenv("SDL_AUDIODRIVER", "disk", 1);

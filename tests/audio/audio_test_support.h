@@ -5,8 +5,7 @@
 #include <string>
 #include <vector>
 
-// A fresh directory under the system's temporary directory.
-std::string MakeTempDir(const std::string& tag);
+#include "support/temp_dir.h"
 
 // Points SDL's audio at the disk driver writing into a fresh file; call before the sound
 // library (or the title decoder) opens its device.

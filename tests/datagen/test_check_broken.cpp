@@ -57,7 +57,7 @@ struct Damage {
 
 // Generates once, then checks a damaged copy for each damage.
 void ExpectEachReported(const std::vector<Damage>& damages) {
-  TempDir dir;
+  OutputDir dir;
   std::string data = CopyOfFullData(dir);
   for (const Damage& damage : damages) {
     std::string broken = dir.Sub(std::string("broken-") + damage.file);

@@ -30,7 +30,7 @@ std::map<std::string, std::string> AllFiles(const std::string& dir) {
 }  // namespace
 
 TEST(DatagenOutput, TwoRunsWriteTheSameBytes) {
-  TempDir first, second;
+  OutputDir first, second;
   RunResult a, b;
   std::string dirA = Generate(first, &a, TitleMusic::With), dirB = Generate(second, &b, TitleMusic::With);
   ASSERT_EQ(a.exitCode, 0) << a.output;
@@ -47,7 +47,7 @@ TEST(DatagenOutput, TwoRunsWriteTheSameBytes) {
 }
 
 TEST(DatagenOutput, GeneratedDirectoryPassesTheCheckWithEveryLevelRaced) {
-  TempDir dir;
+  OutputDir dir;
   std::string data = CopyOfFullData(dir);
   RunResult check = RunDatagen("--check " + data);
   EXPECT_EQ(check.exitCode, 0) << check.output;
@@ -61,7 +61,7 @@ TEST(DatagenOutput, GeneratedDirectoryPassesTheCheckWithEveryLevelRaced) {
 }
 
 TEST(DatagenOutput, ConfigurationIsTheInstallationDefault) {
-  TempDir dir;
+  OutputDir dir;
   std::string data = CopyOfFullData(dir);
   EXPECT_EQ(ReadBytes(data + "/vontel.cfg"),
             "<#Vontel ][ Config File // do not edit // generated automatic\r\n0\r\n100\r\n170\r\n"

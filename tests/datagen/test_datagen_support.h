@@ -9,6 +9,8 @@
 #include <sstream>
 #include <string>
 
+#include "temp_dir.h"
+
 namespace datagen_test {
 
 struct RunResult {
@@ -31,36 +33,16 @@ inline RunResult RunDatagen(const std::string& arguments) {
   return result;
 }
 
-// A directory under /tmp that is removed again with the object.
-struct TempDir {
-  std::filesystem::path path;
-  TempDir() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "datagen-test-XXXXXX").string();
-    if (mkdtemp(pattern.data())) path = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    std::filesystem::remove_all(path, ignored);
-  }
-  std::string Sub(const std::string& name) const { return (path / name).string(); }
+// A scratch directory for the generator's output, removed again with the object.
+struct OutputDir : ScratchDir {
+  OutputDir() : ScratchDir("datagen-test") {}
+  std::string Sub(const std::string& name) const { return path + "/" + name; }
 };
-
-inline std::string ReadBytes(const std::string& path) {
-  std::ifstream file(path, std::ios::binary);
-  std::ostringstream all;
-  all << file.rdbuf();
-  return all.str();
-}
-
-inline void WriteBytes(const std::string& path, const std::string& bytes) {
-  std::ofstream file(path, std::ios::binary | std::ios::trunc);
-  file << bytes;
-}
 
 // Generates a data directory named "data" inside `dir`; returns its path. The title song
 // takes most of a run's time, so only the tests about the whole set ask for it.
 enum class TitleMusic { Without, With };
-inline std::string Generate(const TempDir& dir, RunResult* run = nullptr, TitleMusic title = TitleMusic::Without) {
+inline std::string Generate(const OutputDir& dir, RunResult* run = nullptr, TitleMusic title = TitleMusic::Without) {
   std::string data = dir.Sub("data");
   RunResult r = RunDatagen((title == TitleMusic::With ? "" : "--no-title-music ") + data);
   if (run) *run = r;
@@ -69,7 +51,7 @@ inline std::string Generate(const TempDir& dir, RunResult* run = nullptr, TitleM
 
 // A copy, named "data" inside `dir`, of the complete data set the test run made once (the
 // datagen_full_data fixture); when a test runs on its own, one made now. Returns its path.
-inline std::string CopyOfFullData(const TempDir& dir) {
+inline std::string CopyOfFullData(const OutputDir& dir) {
   const std::filesystem::path made = std::filesystem::path(VONTEL_BINARY_DIR) / "test-data";
   if (!std::filesystem::exists(made / "complete")) {
     RunResult r;
@@ -86,14 +68,14 @@ inline std::string CopyOfFullData(const TempDir& dir) {
 class GeneratedDataTest : public ::testing::Test {
  protected:
   static void SetUpTestSuite() {
-    dir = new TempDir;
+    dir = new OutputDir;
     data = CopyOfFullData(*dir);
   }
   static void TearDownTestSuite() {
     delete dir;
     dir = nullptr;
   }
-  static inline TempDir* dir = nullptr;
+  static inline OutputDir* dir = nullptr;
   static inline std::string data;
 };
 

@@ -1,19 +1,20 @@
 // The pictures written by the data generator, decoded the way the game decodes them.
 #include <gtest/gtest.h>
 
-#include <jpeglib.h>
-
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <utility>
 #include <vector>
 
-#include <unistd.h>
+#include "pictures/pictures.h"
+#include "platform/jpeg_codec.h"
+#include "screens/screen_layout.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -29,41 +30,17 @@ struct Picture {
   }
 };
 
-struct Trap {
-  jpeg_error_mgr manager;
-  jmp_buf jump;
-};
-
-void Fail(j_common_ptr info) { longjmp(reinterpret_cast<Trap*>(info->err)->jump, 1); }
-
+// False when the game would refuse the file.
 bool Decode(const fs::path& path, Picture& out) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  jpeg_decompress_struct info;
-  Trap trap;
-  info.err = jpeg_std_error(&trap.manager);
-  trap.manager.error_exit = Fail;
-  if (setjmp(trap.jump)) {
-    jpeg_destroy_decompress(&info);
-    std::fclose(file);
+  try {
+    TBitmap picture = DecodeJpegFile(path.string());
+    out.width = picture.Width;
+    out.height = picture.Height;
+    out.rgb = std::move(picture.Pixels);
+    return true;
+  } catch (const std::exception&) {
     return false;
   }
-  jpeg_create_decompress(&info);
-  jpeg_stdio_src(&info, file);
-  jpeg_read_header(&info, TRUE);
-  info.out_color_space = JCS_RGB;
-  jpeg_start_decompress(&info);
-  out.width = info.output_width;
-  out.height = info.output_height;
-  out.rgb.assign((size_t)out.width * out.height * 3, 0);
-  while (info.output_scanline < info.output_height) {
-    JSAMPROW row = out.rgb.data() + (size_t)info.output_scanline * out.width * 3;
-    jpeg_read_scanlines(&info, &row, 1);
-  }
-  jpeg_finish_decompress(&info);
-  jpeg_destroy_decompress(&info);
-  std::fclose(file);
-  return true;
 }
 
 enum class Use { Screen, Keyed, Texture, Additive };
@@ -91,12 +68,9 @@ const Expected kPictures[] = {
     {"intro7.jpg", 512, 256, Use::Additive},   {"intro8.jpg", 512, 256, Use::Additive},
 };
 
-// Runs the generator into a fresh directory and returns its data directory.
-fs::path Generate(const std::string& name, bool titleMusic = false) {
-  fs::path root = fs::temp_directory_path() / ("vontel-pictures-" + name + "-" +
-                                               std::to_string(::getpid()));
-  fs::remove_all(root);
-  fs::create_directories(root);
+// Runs the generator into data/ of the scratch directory and returns that directory.
+fs::path Generate(const ScratchDir& scratch, bool titleMusic = false) {
+  fs::path root = scratch.path;
   fs::path data = root / "data";
   std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " +
                         (titleMusic ? "" : "--no-title-music ") + data.string() +
@@ -148,46 +122,36 @@ void ExpectBlackBorder(const Picture& p) {
 
 struct Button {
   const char* file;
-  int x0, y0, x1, y1;  // the hit rectangle the screen tests
+  TScreenRect hit;  // the hit rectangle the screen tests
+  bool rimOnRight;  // the quit button: its left edge is the back button's
 };
 
 // Each hit rectangle carries a button: its rim lies on the rectangle's top and left (for
-// the quit button, right) edges, clearly brighter than the picture just outside.
-const Button kButtons[] = {
-    {"menue3.jpg", 600, 270, 750, 330}, {"menue3.jpg", 600, 350, 750, 410},
-    {"menue3.jpg", 600, 440, 750, 500}, {"menue1.jpg", 600, 270, 750, 330},
-    {"menue4.jpg", 600, 440, 750, 500}, {"menue5.jpg", 50, 500, 200, 600},
-    {"menue6.jpg", 50, 500, 180, 600},  {"menue6.jpg", 180, 500, 340, 600},
-    {"fame.jpg", 638, 519, 800, 600},
-};
-
-struct Placement {
-  const char* sprite;
-  const char* screen;
-  int x, y;
-};
-
-// Where the game draws the keyed sprites: the selector beside each menu item, on the
-// menu picture and on both lightning frames; the arrows on the level map.
-const Placement kPlacements[] = {
-    {"menue2.jpg", "menue3.jpg", 550, 270}, {"menue2.jpg", "menue3.jpg", 550, 350},
-    {"menue2.jpg", "menue3.jpg", 550, 440}, {"menue2.jpg", "menue1.jpg", 550, 270},
-    {"menue2.jpg", "menue1.jpg", 550, 440}, {"menue2.jpg", "menue4.jpg", 550, 350},
-    {"menue7.jpg", "menue5.jpg", 700, 290}, {"menue8.jpg", "menue5.jpg", 300, 290},
-};
+// the quit button, right) edges, clearly brighter than the picture just outside. The
+// menu's buttons are on the menu picture and on both lightning frames.
+std::vector<Button> Buttons() {
+  std::vector<Button> list;
+  for (const char* menu : {"menue3.jpg", "menue1.jpg", "menue4.jpg"})
+    for (const TScreenRect& item : MenuItemRects) list.push_back({menu, item, false});
+  list.push_back({"menue5.jpg", LevelMapBackRect, false});
+  list.push_back({"menue5.jpg", OptionsBackRect, false});
+  list.push_back({"menue6.jpg", CreditsBackRect, false});
+  list.push_back({"menue6.jpg", CreditsQuitRect, true});
+  list.push_back({"fame.jpg", ResultBackRect, false});
+  return list;
+}
 
 }  // namespace
 
 TEST(Pictures, KeyedSpritesMatchTheScreenUnderThem) {
   // A background pixel of a sprite that JPEG moved off the exact key is drawn; it must
   // then look like the screen under it, so the sprite shows no edge or speckle.
-  fs::path data = Generate("keys");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
-  for (const Placement& place : kPlacements) {
-    SCOPED_TRACE(std::string(place.sprite) + " on " + place.screen + " at " +
+  ScratchDir scratch("pictures-keys");
+  fs::path data = Generate(scratch);
+  std::vector<SpritePlacement> placements = SpritePlacements();
+  EXPECT_EQ(placements.size(), 11u) << "the selector at three items on three pictures, two arrows";
+  for (const SpritePlacement& place : placements) {
+    SCOPED_TRACE(place.sprite + " on " + place.screen + " at " +
                  std::to_string(place.x) + "," + std::to_string(place.y));
     Picture sprite, screen;
     ASSERT_TRUE(Decode(data / place.sprite, sprite));
@@ -208,11 +172,8 @@ TEST(Pictures, KeyedSpritesMatchTheScreenUnderThem) {
 }
 
 TEST(Pictures, EveryPictureDecodesWithTheSizeAndBorderItsUseNeeds) {
-  fs::path data = Generate("sizes");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
+  ScratchDir scratch("pictures-sizes");
+  fs::path data = Generate(scratch);
   for (const Expected& e : kPictures) {
     SCOPED_TRACE(e.file);
     Picture p;
@@ -229,7 +190,8 @@ TEST(Pictures, EveryPictureDecodesWithTheSizeAndBorderItsUseNeeds) {
 
   Picture selector;
   ASSERT_TRUE(Decode(data / "menue2.jpg", selector));
-  EXPECT_LE(550 + selector.width, 600) << "the selector would cover the item's button";
+  EXPECT_LE(SelectorLeft + selector.width, MenuItemRects[0].Left)
+      << "the selector would cover the item's button";
   EXPECT_GE(selector.height, 40);
 
   // Only the top eighth of the display strip reaches the screen: the art must be there.
@@ -245,28 +207,23 @@ TEST(Pictures, EveryPictureDecodesWithTheSizeAndBorderItsUseNeeds) {
   EXPECT_GT(bandMax, 150);
   EXPECT_LE(belowMax, 10);
 
-  for (const Button& b : kButtons) {
-    SCOPED_TRACE(std::string(b.file) + " button at " + std::to_string(b.x0) + "," +
-                 std::to_string(b.y0));
+  for (const Button& b : Buttons()) {
+    const TScreenRect& r = b.hit;
+    SCOPED_TRACE(std::string(b.file) + " button at " + std::to_string(r.Left) + "," +
+                 std::to_string(r.Top));
     Picture p;
     ASSERT_TRUE(Decode(data / b.file, p));
-    int cx = (b.x0 + b.x1) / 2, cy = (b.y0 + std::min(b.y1, 599)) / 2;
-    EXPECT_GT(p.Luma(cx, b.y0 + 1), p.Luma(cx, b.y0 - 6) + 60) << "top edge";
-    bool quit = b.x0 == 180;
-    int inside = quit ? b.x1 - 1 : b.x0 + 1, outside = quit ? b.x1 + 6 : b.x0 - 6;
+    int cx = (r.Left + r.Right) / 2, cy = (r.Top + std::min(r.Bottom, 599)) / 2;
+    EXPECT_GT(p.Luma(cx, r.Top + 1), p.Luma(cx, r.Top - 6) + 60) << "top edge";
+    int inside = b.rimOnRight ? r.Right - 1 : r.Left + 1;
+    int outside = b.rimOnRight ? r.Right + 6 : r.Left - 6;
     EXPECT_GT(p.Luma(inside, cy), p.Luma(outside, cy) + 60) << "side edge";
   }
 }
 
 TEST(Pictures, TwoRunsWriteIdenticalPictures) {
-  fs::path first = Generate("first"), second = Generate("second");
-  struct Cleanup {
-    fs::path a, b;
-    ~Cleanup() {
-      fs::remove_all(a);
-      fs::remove_all(b);
-    }
-  } cleanup{first.parent_path(), second.parent_path()};
+  ScratchDir one("pictures-first"), two("pictures-second");
+  fs::path first = Generate(one), second = Generate(two);
   for (const Expected& e : kPictures) {
     SCOPED_TRACE(e.file);
     std::vector<char> a = Bytes(first / e.file), b = Bytes(second / e.file);
@@ -276,11 +233,8 @@ TEST(Pictures, TwoRunsWriteIdenticalPictures) {
 }
 
 TEST(Pictures, CheckNamesTheFileOfABrokenPicture) {
-  fs::path data = Generate("check");
-  struct Cleanup {
-    fs::path root;
-    ~Cleanup() { fs::remove_all(root); }
-  } cleanup{data.parent_path()};
+  ScratchDir scratch("pictures-check");
+  fs::path data = Generate(scratch);
   fs::path log = data.parent_path() / "check.log";
   auto check = [&] {
     std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --check " +

@@ -8,7 +8,7 @@
 
 #include "platform/application.h"
 #include "platform/http_client.h"
-#include "platform/test_http_server.h"
+#include "support/test_http_server.h"
 
 namespace {
 

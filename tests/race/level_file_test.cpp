@@ -70,7 +70,7 @@ TEST(LevelFileReading, LineEndsEndOfFileAndLongLines) {
       {"empty file", "", {}},
       {"long line cut", std::string(300, 'x') + "\r\ny", {std::string(255, 'x'), "y"}},
   };
-  TempDataDir dir;
+  TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes("data/t.dcc", c.bytes);
@@ -87,7 +87,7 @@ TEST(LevelFileReading, LineEndsEndOfFileAndLongLines) {
 }
 
 TEST(LevelFileReading, HeaderAndListWithEitherLineEnd) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"A river", "with rocks"}, {{50, "Ann"}, {70, "Bob"}});
   for (const char* lineEnd : {"\r\n", "\r"}) {
     SCOPED_TRACE(lineEnd[1] ? "CR LF" : "CR");
@@ -114,7 +114,7 @@ TEST(LevelFileReading, HeaderAndListWithEitherLineEnd) {
 }
 
 TEST(LevelFileReading, EmptyDescriptionAndLockedLevel) {
-  TempDataDir dir;
+  TempDir dir;
   WriteBytes("data/a.dcc", BuildLevelFile(SampleLevel({}, {})));
   LevelFileReader file;
   OpenLevelFile(file, "data/a.dcc");
@@ -171,7 +171,7 @@ TEST(LevelFileReading, BestTimesLists) {
       {"more than five entries", seven, {10, 20, 30, 40, 50}},
       {"0x1A ends the list", entry(50, "Ann") + "\x1a" + entry(70, "Bob"), {50}},
   };
-  TempDataDir dir;
+  TempDir dir;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     WriteBytes("data/b.dcc", header + c.list);
@@ -187,7 +187,7 @@ TEST(LevelFileReading, BestTimesLists) {
 }
 
 TEST(LevelFileReading, BadNumbersNameTheFileAndLine) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"one", "two"}, {});
   std::string bytes = BuildLevelFile(level);
   // Line 7 holds the target time: lines 1 and 2, two description lines, "#eop", count.
@@ -234,7 +234,7 @@ TEST(LevelFileReading, NumbersAsTheLinesHoldThem) {
 }
 
 TEST(LevelFileReading, MissingEndMarkerIsAClearError) {
-  TempDataDir dir;
+  TempDir dir;
   std::string noMarker = StoredLine("1") + StoredLine("Name") + StoredLine("desc") +
                          StoredLine("5") + StoredLine("60");
   WriteBytes("data/level1.dcc", noMarker);
@@ -252,7 +252,7 @@ TEST(LevelFileReading, MissingEndMarkerIsAClearError) {
 }
 
 TEST(LevelFileReading, TheRaceTakesTheCountAfterTheFirstMarker) {
-  TempDataDir dir;
+  TempDir dir;
   WriteBytes("data/level2.dcc", BuildLevelFile(SampleLevel({"a", "b", "c"}, {{30, "x"}})));
   EXPECT_EQ(ReadCheckpointCount("data/level2.dcc"), 7);
   WriteBytes("data/cut.dcc", StoredLine("1") + StoredLine("n") + StoredLine("#eop"));
@@ -260,7 +260,7 @@ TEST(LevelFileReading, TheRaceTakesTheCountAfterTheFirstMarker) {
 }
 
 TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
-  TempDataDir dir;
+  TempDir dir;
   // Line 7 is the target time, line 12 the first best time, line 14 the second.
   struct Case {
     const char* name;
@@ -290,7 +290,7 @@ TEST(LevelFileReading, NegativeTimesAreDamagedLines) {
 }
 
 TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
-  TempDataDir dir;
+  TempDir dir;
   struct Case {
     int count;
     bool ok;
@@ -320,7 +320,7 @@ TEST(LevelFileReading, CheckpointCountsARaceCanFinishWith) {
 }
 
 TEST(FindLevelFile, CountsOnlyExistingFiles) {
-  TempDataDir dir;
+  TempDir dir;
   for (int n : {1, 2, 5, 999}) WriteBytes(LevelFilePath(n), "x");
   EXPECT_EQ(LevelFilePath(5), "data/level5.dcc");
   struct Case {
@@ -340,7 +340,7 @@ TEST(FormatTime, MinutesAndTwoDigitSeconds) {
 }
 
 TEST(UnlockLevel, ChangesOnlyLineOne) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"first", "second"}, {{40, "Ann"}, {55, "Bo b"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);
@@ -357,7 +357,7 @@ TEST(UnlockLevel, ChangesOnlyLineOne) {
 }
 
 TEST(UnlockLevel, NormalisesLineEnds) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"d"}, {{20, "x"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);
@@ -368,7 +368,7 @@ TEST(UnlockLevel, NormalisesLineEnds) {
 }
 
 TEST(WriteBestTimes, ReplacesTheWholeList) {
-  TempDataDir dir;
+  TempDir dir;
   std::vector<BestTimeEntry> five = {{10, "a"}, {20, "b"}, {30, "c"}, {40, "d"}, {50, "e"}};
   LevelFileFields level = SampleLevel({"x", "y"}, five);
   WriteBytes("data/level1.dcc", BuildLevelFile(level));
@@ -391,7 +391,7 @@ TEST(WriteBestTimes, ReplacesTheWholeList) {
 }
 
 TEST(WriteBestTimes, KeepsTheStoredHeaderByteForByte) {
-  TempDataDir dir;
+  TempDir dir;
   std::string bytes = BuildLevelFile(SampleLevel({"d"}, {{10, "a"}}));
   bytes = Replace(bytes, StoredLine("reserved"), "\x01\x02 raw\r\n");
   WriteBytes("data/level1.dcc", bytes);
@@ -402,7 +402,7 @@ TEST(WriteBestTimes, KeepsTheStoredHeaderByteForByte) {
 }
 
 TEST(Rewrites, AFailureHalfWayLeavesTheOldFileWhole) {
-  TempDataDir dir;
+  TempDir dir;
   LevelFileFields level = SampleLevel({"d"}, {{10, "a"}});
   level.Available = "0";
   std::string bytes = BuildLevelFile(level);

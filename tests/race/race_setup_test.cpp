@@ -59,7 +59,7 @@ static void DirtyRaceState() {
 }
 
 TEST(LoadLevel, SetsUpTheRace) {
-  TempDataDir dir;
+  TempDir dir;
   WriteNewLevel("level2", 6);
   DirtyRaceState();
   LoadLevel("level2");
@@ -96,7 +96,7 @@ TEST(LoadLevel, DetailSettings) {
     bool transparent, smoke;
   } cases[] = {{"3", true, true}, {"2", false, true}, {"1", false, false},
                {"0", false, true}, {"high", false, true}, {"3 ", false, true}};
-  TempDataDir dir;
+  TempDir dir;
   WriteNewLevel("intro", 0);
   for (const Case& c : cases) {
     SCOPED_TRACE(c.detail);
@@ -111,7 +111,7 @@ TEST(LoadLevel, DetailSettings) {
 }
 
 TEST(LoadLevel, StepsDoneStayDone) {
-  TempDataDir dir;
+  TempDir dir;
   struct Case {
     const char* name;
     void (*breakIt)();
@@ -171,7 +171,7 @@ TEST(LoadLevel, StepsDoneStayDone) {
 }
 
 TEST(LoadLevel, ReadsOnlyTheFirst102400Bytes) {
-  TempDataDir dir;
+  TempDir dir;
   WriteNewLevel("level1", 3);
   std::string longer(GridBytes, (char)44);
   longer += "tail";

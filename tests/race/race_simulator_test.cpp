@@ -31,7 +31,7 @@ static void WriteWindingLevel() {
 
 class RaceSimulator : public ::testing::Test {
  protected:
-  TempDataDir Dir;
+  TempDir Dir;
   SoundRecorder Sounds;
 };
 

@@ -12,23 +12,6 @@
 #include "race/race_state.h"
 #include "core/game_state.h"
 
-TempDataDir::TempDataDir() {
-  char buffer[] = "/tmp/vontel_race_XXXXXX";
-  char* made = mkdtemp(buffer);
-  if (!made) std::abort();
-  Root = made;
-  char cwd[4096];
-  OldDir = getcwd(cwd, sizeof cwd) ? cwd : "/tmp";
-  std::filesystem::create_directory(Root + "/data");
-  if (chdir(Root.c_str()) != 0) std::abort();
-}
-
-TempDataDir::~TempDataDir() {
-  if (chdir(OldDir.c_str()) != 0) return;
-  std::error_code ignored;
-  std::filesystem::remove_all(Root, ignored);
-}
-
 bool FileExists(const std::string& path) { return std::filesystem::exists(path); }
 
 std::vector<std::pair<int, RaceSound>> RecordedSounds;

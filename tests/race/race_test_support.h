@@ -10,16 +10,6 @@
 #include "race/race_sounds.h"
 #include "temp_dir.h"
 
-// Makes a fresh directory with data/ inside, chdir()s into it, and removes it afterwards.
-class TempDataDir {
- public:
-  TempDataDir();
-  ~TempDataDir();
-  std::string Root;
-
- private:
-  std::string OldDir;
-};
 
 bool FileExists(const std::string& path);
 

@@ -33,9 +33,9 @@ static void ExpectSameSample(const RaceSample& a, const RaceSample& b, const cha
 }
 
 TEST(ShippedReplays, AutopilotRunsRaceAgainBitForBitAtAnyFrameRate) {
-  TempDataDir dir;
+  TempDir dir;
   SoundRecorder sounds;
-  ProvideShippedData(dir.Root);
+  ProvideShippedData(dir.path);
   ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
   EXPECT_TRUE(catalog.Problems.empty()) << catalog.Problems.front();
   ASSERT_GE(catalog.Levels.size(), 2u);

@@ -146,7 +146,7 @@ static void BuildStraightLevel() {
 
 class Replays : public ::testing::Test {
  protected:
-  TempDataDir Dir;
+  TempDir Dir;
   SoundRecorder Sounds;
 };
 

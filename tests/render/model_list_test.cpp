@@ -5,12 +5,14 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 #include "gl_context.h"
 #include "gl_feedback.h"
 #include "render/model_list.h"
 #include "render/render_state.h"
 #include "core/errors.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -21,16 +23,11 @@ class ModelList : public testing::Test {
   void SetUp() override {
     OpenTestContext();
     std::memset(ModelTable, 0, sizeof ModelTable);
-    dir = std::filesystem::path(testing::TempDir()) / ("models_" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir / "data");
-    std::filesystem::current_path(dir);
+    temp = std::make_unique<TempDir>();
     WriteModel("box", "Polygon \"P\" [100 100 0 200 100 0 200 200 0] \"N\" [0 0 1 0 0 1 0 0 1]\n");
     WriteModel("big", "Polygon \"P\" [300 100 0 400 100 0 400 200 0] \"N\" [0 0 1 0 0 1 0 0 1]\n");
   }
-  void TearDown() override {
-    std::filesystem::current_path("/");
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { temp.reset(); }
   static void WriteModel(const std::string& name, const std::string& triangle) {
     std::ofstream file("data/" + name + ".rib", std::ios::binary);
     for (int k = 1; k <= 13; ++k) file << "# line " << k << "\r\n";
@@ -56,7 +53,7 @@ class ModelList : public testing::Test {
     std::vector<TFedPolygon> drawn = CaptureFeedback([&] { glCallList(ModelTable[slot]); });
     return drawn.empty() ? -1 : drawn[0][0].X;
   }
-  std::filesystem::path dir;
+  std::unique_ptr<TempDir> temp;
 };
 
 }  // namespace

@@ -9,13 +9,13 @@
 
 #include "gl_context.h"
 #include "platform/display.h"
+#include "platform/jpeg_codec.h"
 #include "render/loaders.h"
 #include "platform/message_box.h"
 #include "race/race_state.h"
 #include "render/render_state.h"
 #include "core/errors.h"
 #include "screens/form1.h"
-#include "test_jpeg.h"
 
 namespace {
 
@@ -47,9 +47,10 @@ class TextureLoad : public testing::Test {
     OpenTestContext();
     for (const TextureFile& file : Files) {
       *file.global = 0;
-      WriteTestJpeg("data/" + std::string(file.name) + ".jpg", SolidPicture(8, 8, file.colour));
+      EncodeJpegFile("data/" + std::string(file.name) + ".jpg", SolidPicture(8, 8, file.colour),
+                     {98, false});
     }
-    WriteTestJpeg("data/loading.jpg", SolidPicture(800, 600, LoadingColour));
+    EncodeJpegFile("data/loading.jpg", SolidPicture(800, 600, LoadingColour), {98, false});
     Form1->Canvas.FillRect(0, 0, 800, 600, 0x000000);
   }
   void TearDown() override {
@@ -118,7 +119,7 @@ TEST_F(TextureLoad, MissingLoadingScreenStopsAfterTheSmoke) {
 }
 
 TEST_F(TextureLoad, TinyPictureGivesNoTexture) {
-  WriteTestJpeg("data/water.jpg", SolidPicture(16, 2, 0x0000FF));
+  EncodeJpegFile("data/water.jpg", SolidPicture(16, 2, 0x0000FF), {98, false});
   LoadTextures();
   EXPECT_EQ(WaterTexture, 0u);
   EXPECT_NE(RiverTexture, 0u);

@@ -1,32 +1,27 @@
 #pragma once
 // A temporary play directory with a data/ folder for the screen tests.
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
+#include <memory>
 #include <fstream>
 #include <sstream>
 #include <string>
 
 #include "race/level_file.h"
 #include "race/race_state.h"
+#include "support/temp_dir.h"
 
 class ScreensDataDir : public ::testing::Test {
  protected:
+  std::unique_ptr<TempDir> temp;
   std::filesystem::path dir;
-  std::filesystem::path oldDir;
 
   void SetUp() override {
-    oldDir = std::filesystem::current_path();
-    char pattern[] = "/tmp/screens-test-XXXXXX";
-    dir = mkdtemp(pattern);
-    std::filesystem::create_directory(dir / "data");
-    ASSERT_EQ(chdir(dir.c_str()), 0);
+    temp = std::make_unique<TempDir>();
+    dir = temp->path;
   }
-  void TearDown() override {
-    std::filesystem::current_path(oldDir);
-    std::filesystem::remove_all(dir);
-  }
+  void TearDown() override { temp.reset(); }
 
   static void WriteFile(const std::string& path, const std::string& bytes) {
     std::ofstream out(path, std::ios::binary);

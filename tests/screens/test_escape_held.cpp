@@ -14,6 +14,7 @@
 #include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -100,8 +101,8 @@ struct Driver {
 }  // namespace
 
 TEST(EscapeHeld, IntroEndsOnTheMenuAndTheRaceOnTheResultScreen) {
-  char pattern[] = "/tmp/screens-escape-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  ScratchDir scratch("screens-escape");
+  fs::path dir = scratch.path;
   fs::path cached = fs::path(VONTEL_BINARY_DIR) / "e2e-data";
   if (fs::exists(cached / ".complete")) {
     fs::copy(cached, dir / "data", fs::copy_options::recursive);
@@ -132,5 +133,4 @@ TEST(EscapeHeld, IntroEndsOnTheMenuAndTheRaceOnTheResultScreen) {
   EXPECT_EQ(driver.stateAfterIntroHold, StateMenu);
   EXPECT_EQ(driver.stateAfterRaceHold, StateResult);
   EXPECT_EQ(driver.step, Step::Done) << "the game ended before its last step";
-  fs::remove_all(dir);
 }

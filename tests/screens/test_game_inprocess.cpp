@@ -22,6 +22,7 @@
 #include "shell/game_main.h"
 #include "core/game_state.h"
 #include "shell/user_data.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -191,8 +192,8 @@ bool HasBestTimeOf(const std::string& levelFile, const std::string& name) {
 }  // namespace
 
 TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
-  char pattern[] = "/tmp/screens-game-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  ScratchDir scratch("screens-game");
+  fs::path dir = scratch.path;
   PrepareDataSet(dir / "data");
   ASSERT_EQ(chdir(dir.c_str()), 0);
   ASSERT_FALSE(ReadLevelHeader("data/level2.dcc").Available);
@@ -235,14 +236,13 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
   for (const auto& [name, bytes] : before)
     if (!after.count(name)) changed.push_back(name + " (removed)");
   EXPECT_EQ(changed, (std::vector<std::string>{"level1.dcc", "level2.dcc"}));
-  fs::remove_all(dir);
 }
 
 // An installed game started without ./data: the race's best time and the unlock land in
 // the player's directory under HOME, and the installed data set stays as it was.
 TEST(GameInProcess, InstalledGameStoresTheBestTimeInThePlayersDirectory) {
-  char pattern[] = "/tmp/screens-installed-XXXXXX";
-  fs::path dir = mkdtemp(pattern);
+  ScratchDir scratch("screens-installed");
+  fs::path dir = scratch.path;
   fs::path installed = dir / "prefix/share/vontel/data";
   PrepareDataSet(installed);
   std::map<std::string, std::string> installedBefore = Snapshot(installed);
@@ -269,5 +269,4 @@ TEST(GameInProcess, InstalledGameStoresTheBestTimeInThePlayersDirectory) {
   EXPECT_FALSE(HasBestTimeOf((installed / "level1.dcc").string(), "Tester"));
   EXPECT_EQ(Snapshot(installed), installedBefore);
   EXPECT_FALSE(fs::exists(dir / "run/data"));
-  fs::remove_all(dir);
 }

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/message_box.h"
-#include "platform/test_http_server.h"
+#include "support/test_http_server.h"
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
 #include "screens/upload.h"

@@ -17,18 +17,6 @@
 #include <stdexcept>
 #include <thread>
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
 ServerProcess::ServerProcess(const std::vector<std::string>& args, const std::string& logPath) {
   port_ = FreePort();
   std::vector<std::string> all = {VONTEL_RESULTS_SERVER, "--listen",

@@ -6,8 +6,7 @@
 #include <string>
 #include <vector>
 
-// A loopback port nothing listens on at the moment.
-int FreePort();
+#include "support/loopback.h"
 
 class ServerProcess {
  public:
@@ -16,7 +15,7 @@ class ServerProcess {
   ServerProcess(const std::vector<std::string>& args, const std::string& logPath);
   ~ServerProcess();
   int Port() const { return port_; }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const { return LoopbackAddress(port_); }
   bool Running() const { return pid_ > 0; }
   // SIGTERM, then waits up to `waitMs`; the exit status, or -1 when it had to be killed.
   int Stop(int waitMs = 10000);

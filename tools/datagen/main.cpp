@@ -15,9 +15,10 @@
 #include "audio/audio_data.h"
 #include "audio/title_music.h"
 #include "check/check_data.h"
+#include "check/level_map_render.h"
 #include "icons/icon_art.h"
 #include "levels/level_dataset.h"
-#include "levels/level_map_render.h"
+#include "models/model_files.h"
 #include "models/model_preview.h"
 #include "pictures/pictures.h"
 

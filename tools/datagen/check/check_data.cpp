@@ -8,7 +8,7 @@
 #include "audio/title_music.h"
 #include "check_level_file.h"
 #include "levels/level_dataset.h"
-#include "levels/level_io.h"
+#include "common/level_io.h"
 #include "levels/level_sim_dir.h"
 #include "pictures/pictures.h"
 

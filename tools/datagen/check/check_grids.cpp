@@ -2,7 +2,7 @@
 #include <vector>
 
 #include "check_data.h"
-#include "levels/level_io.h"
+#include "common/level_io.h"
 #include "models/model_catalog.h"
 #include "levels/terrain_grid.h"
 #include "race/race_setup.h"

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "levels/level_io.h"
+#include "common/level_io.h"
 
 namespace {
 constexpr size_t MaxLines = 62;

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "check_data.h"
-#include "levels/level_io.h"
+#include "common/level_io.h"
 #include "render/model_file.h"
 #include "render/model_list.h"
 

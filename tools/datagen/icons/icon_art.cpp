@@ -4,7 +4,7 @@
 #include <cmath>
 #include <filesystem>
 
-#include "levels/level_png.h"
+#include "common/level_png.h"
 
 namespace {
 

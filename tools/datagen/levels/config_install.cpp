@@ -1,7 +1,7 @@
 // The configuration file as an installation supplies it: line 2 "0" so that the first start
 // runs the setup dialog, and the defaults the setup dialog would write on the other lines.
 #include "level_dataset.h"
-#include "level_io.h"
+#include "common/level_io.h"
 
 void WriteInstallConfig(const std::string& dataDir) {
   const char* lines[] = {"<#Vontel ][ Config File // do not edit // generated automatic",

@@ -3,7 +3,7 @@
 #include <cmath>
 
 #include "models/model_catalog.h"
-#include "terrain_noise.h"
+#include "common/terrain_noise.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "level_build.h"
 #include "level_catalog.h"
-#include "level_io.h"
+#include "common/level_io.h"
 #include "level_sim_dir.h"
 #include "race/level_file.h"
 

@@ -1,11 +1,10 @@
 #pragma once
-// The generator's parts of the data directory: configuration, models and model list,
-// the intro scene and the river levels with their target times.
+// The generator's parts of the data directory: configuration, the intro scene and the
+// river levels with their target times.
 #include <string>
 #include <vector>
 
 void WriteInstallConfig(const std::string& dataDir);
-void WriteModels(const std::string& dataDir);
 
 struct LevelTiming {
   std::string terrainName;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-#include "terrain_noise.h"
+#include "common/terrain_noise.h"
 
 namespace {
 

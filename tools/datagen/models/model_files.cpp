@@ -2,8 +2,8 @@
 #include <cmath>
 #include <cstdio>
 
-#include "levels/level_dataset.h"
-#include "levels/level_io.h"
+#include "model_files.h"
+#include "common/level_io.h"
 #include "model_catalog.h"
 
 namespace {

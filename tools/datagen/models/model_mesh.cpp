@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "levels/terrain_noise.h"
+#include "common/terrain_noise.h"
 
 namespace {
 constexpr double Pi = 3.14159265358979323846;

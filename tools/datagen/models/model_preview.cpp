@@ -6,8 +6,8 @@
 #include <limits>
 #include <set>
 
-#include "levels/level_io.h"
-#include "levels/level_png.h"
+#include "common/level_io.h"
+#include "common/level_png.h"
 #include "render/model_file.h"
 #include "render/model_text.h"
 

@@ -1,5 +1,5 @@
 #pragma once
-// Writing and reading the JPEG files of the data set with libjpeg.
+// The generator's pictures as JPEG files, through the game's JPEG codec.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -11,7 +11,7 @@ struct JpegOptions {
   bool fullChroma = false;  // 4:4:4, for keyed sprites and fine lettering
 };
 
-// Throws std::runtime_error naming the file when it cannot be written.
+// Throws an error naming the file when it cannot be written.
 void WriteJpeg(const std::string& path, const Canvas& canvas, JpegOptions options);
 
 struct DecodedJpeg {
@@ -19,6 +19,7 @@ struct DecodedJpeg {
   std::vector<uint8_t> rgb;  // rows top first
 };
 
-// False (with a reason) when the file is missing or not a decodable JPEG picture, or when
-// the decoder warns of corrupt data (a file cut short, a broken stream).
+// False, with a sentence naming the file, when the file is missing or not a decodable
+// JPEG picture, or when the decoder warns of any corrupt data (a file cut short, a broken
+// stream): a file of the data set must decode cleanly.
 bool ReadJpeg(const std::string& path, DecodedJpeg& out, std::string& reason);

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "picture_jpeg.h"
-#include "platform/bitmap.h"
 #include "pictures_parts.h"
 
 namespace {
@@ -99,17 +98,10 @@ std::string Size(int w, int h) { return std::to_string(w) + " x " + std::to_stri
 void CheckOne(const std::string& dataDir, const PictureFile& file,
               std::vector<std::string>& problems) {
   std::string path = dataDir + "/" + file.name;
-  // The game's own loader first: what it refuses stops the game.
-  try {
-    LoadJpeg(path);
-  } catch (const std::exception& e) {
-    problems.push_back(e.what());
-    return;
-  }
   DecodedJpeg image;
   std::string reason;
   if (!ReadJpeg(path, image, reason)) {
-    problems.push_back("Picture " + path + " " + reason + ".");
+    problems.push_back(reason);
     return;
   }
   if (image.width != file.width || image.height != file.height) {
@@ -135,25 +127,9 @@ void CheckOne(const std::string& dataDir, const PictureFile& file,
   }
 }
 
-// Where the game draws each keyed sprite over a screen picture.
-struct Placement {
-  const char* sprite;
-  const char* screen;
-  int x, y;
-};
-
-const Placement kPlacements[] = {
-    {"menue2.jpg", "menue3.jpg", 550, 270}, {"menue2.jpg", "menue3.jpg", 550, 350},
-    {"menue2.jpg", "menue3.jpg", 550, 440}, {"menue2.jpg", "menue1.jpg", 550, 270},
-    {"menue2.jpg", "menue1.jpg", 550, 350}, {"menue2.jpg", "menue1.jpg", 550, 440},
-    {"menue2.jpg", "menue4.jpg", 550, 270}, {"menue2.jpg", "menue4.jpg", 550, 350},
-    {"menue2.jpg", "menue4.jpg", 550, 440}, {"menue7.jpg", "menue5.jpg", 700, 290},
-    {"menue8.jpg", "menue5.jpg", 300, 290},
-};
-
 // A sprite's background pixels must match what the screen shows under them, so that
 // pixels the key test misses are invisible.
-void CheckPlacement(const std::string& dataDir, const Placement& place,
+void CheckPlacement(const std::string& dataDir, const SpritePlacement& place,
                     std::vector<std::string>& problems) {
   DecodedJpeg sprite, screen;
   std::string reason;
@@ -179,6 +155,16 @@ void CheckPlacement(const std::string& dataDir, const Placement& place,
 
 }  // namespace
 
+std::vector<SpritePlacement> SpritePlacements() {
+  std::vector<SpritePlacement> list;
+  for (const char* screen : {"menue3.jpg", "menue1.jpg", "menue4.jpg"})
+    for (const TScreenRect& item : MenuItemRects)
+      list.push_back({"menue2.jpg", screen, SelectorLeft, item.Top});
+  list.push_back({"menue7.jpg", "menue5.jpg", NextArrowSpot.X, NextArrowSpot.Y});
+  list.push_back({"menue8.jpg", "menue5.jpg", PrevArrowSpot.X, PrevArrowSpot.Y});
+  return list;
+}
+
 void WritePictures(const std::string& dataDir) {
   std::filesystem::create_directories(dataDir);
   for (const PictureFile& file : Pictures())
@@ -187,5 +173,5 @@ void WritePictures(const std::string& dataDir) {
 
 void CheckPictures(const std::string& dataDir, std::vector<std::string>& problems) {
   for (const PictureFile& file : Pictures()) CheckOne(dataDir, file, problems);
-  for (const Placement& place : kPlacements) CheckPlacement(dataDir, place, problems);
+  for (const SpritePlacement& place : SpritePlacements()) CheckPlacement(dataDir, place, problems);
 }

@@ -77,9 +77,11 @@ Canvas MakeLevelMapBackground() {
   // Level title, description, minimap, arrows and toggles sit on this panel, whose
   // face is the arrows' own ground colour.
   DrawPanel(canvas, {282, 186, 790, 582}, 1.0f, kArrowGround);
-  DrawContours(canvas, {290, 194, 782, 574}, {{300, 290, 356, 362}, {700, 290, 756, 362}});
-  DrawWell(canvas, {392, 370, 551, 529});
-  DrawButton(canvas, {50, 500, 200, 599}, "Back", 26);
+  DrawContours(canvas, {290, 194, 782, 574},
+               {Covered(PrevArrowSpot, 57, 73), Covered(NextArrowSpot, 57, 73)});
+  DrawWell(canvas, Covered(MinimapSpot, 160, 160));
+  // The options screen shares this picture and its way back.
+  DrawButton(canvas, OnPicture(LevelMapBackRect), "Back", 26);
   return canvas;
 }
 
@@ -97,8 +99,12 @@ Canvas MakeCreditsBackground() {
   // The scrolling text runs in a black panel from 456,192 to the right edge.
   DrawPanel(canvas, {446, 182, 812, 571}, 0.9f);
   FillRect(canvas, 456, 192, 799, 560, {0, 0, 0});
-  DrawButton(canvas, {50, 500, 178, 599}, "Back", 26);
-  DrawButton(canvas, {182, 500, 340, 599}, "Quit", 26);
+  // The two areas share the column x 180; the buttons leave a gap around it.
+  PixelRect back = OnPicture(CreditsBackRect), quit = OnPicture(CreditsQuitRect);
+  back.x1 -= 2;
+  quit.x0 += 2;
+  DrawButton(canvas, back, "Back", 26);
+  DrawButton(canvas, quit, "Quit", 26);
   return canvas;
 }
 
@@ -119,7 +125,7 @@ Canvas MakeResultBackground() {
   DrawFinishFlag(canvas, {650, 34}, 1);
   // Result sentence, name entry and the best-times columns sit on this panel.
   DrawPanel(canvas, {104, 124, 744, 318}, 0.82f);
-  DrawButton(canvas, {638, 519, 799, 599}, "Back", 26);
+  DrawButton(canvas, OnPicture(ResultBackRect), "Back", 26);
   return canvas;
 }
 

@@ -29,9 +29,9 @@ Canvas MakeMenuPicture(MenuSky sky) {
   // The three items; their rectangles are the ones the menu tests for clicks. The
   // selector is drawn on the flat panel left of them.
   DrawPanel(canvas, {538, 245, 766, 525}, 1.0f, kSelectorGround);
-  DrawButton(canvas, {600, 270, 750, 330}, "Start Race", 23);
-  DrawButton(canvas, {600, 350, 750, 410}, "Options", 23);
-  DrawButton(canvas, {600, 440, 750, 500}, "Credits", 23);
+  DrawButton(canvas, OnPicture(MenuItemRects[0]), "Start Race", 23);
+  DrawButton(canvas, OnPicture(MenuItemRects[1]), "Options", 23);
+  DrawButton(canvas, OnPicture(MenuItemRects[2]), "Credits", 23);
 
   TextImage hint = RenderText("Esc  leaves the game", {kFontSans, 12}, 2);
   PaintSolid(canvas, hint.mask, CentreBaseline(hint, 675, 585), {0.62f, 0.70f, 0.80f}, 0.8f);

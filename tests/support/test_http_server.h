@@ -1,8 +1,6 @@
 #pragma once
 // A tiny HTTP server on 127.0.0.1 in a thread of its own, for the upload tests: it takes
 // one connection, keeps the request it got, and then answers, stays silent, or hangs up.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -12,6 +10,8 @@
 #include <mutex>
 #include <string>
 #include <thread>
+
+#include "support/loopback.h"
 
 class TestHttpServer {
  public:
@@ -23,18 +23,8 @@ class TestHttpServer {
 
   explicit TestHttpServer(std::string response, Mode mode = Answer)
       : response_(std::move(response)), mode_(mode) {
-    listener_ = socket(AF_INET, SOCK_STREAM, 0);
-    int yes = 1;
-    setsockopt(listener_, SOL_SOCKET, SO_REUSEADDR, &yes, sizeof yes);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    addr.sin_port = 0;
-    bind(listener_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    listener_ = BindLoopback(port_);
     listen(listener_, 4);
-    socklen_t len = sizeof addr;
-    getsockname(listener_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
     thread_ = std::thread([this] { Serve(); });
   }
   ~TestHttpServer() {
@@ -44,7 +34,7 @@ class TestHttpServer {
   }
 
   int Port() const { return port_; }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const { return LoopbackAddress(port_); }
   bool RequestArrived() const { return arrived_; }
   int Connections() const { return connections_; }
   // The request head as received (up to and including the empty line).
@@ -134,17 +124,10 @@ class TestHttpServer {
 class RefusingPort {
  public:
   RefusingPort() {
-    fd_ = socket(AF_INET, SOCK_STREAM, 0);
-    sockaddr_in addr{};
-    addr.sin_family = AF_INET;
-    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-    socklen_t len = sizeof addr;
-    getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &len);
-    port_ = ntohs(addr.sin_port);
+    fd_ = BindLoopback(port_);
   }
   ~RefusingPort() { close(fd_); }
-  std::string Address() const { return "127.0.0.1:" + std::to_string(port_); }
+  std::string Address() const { return LoopbackAddress(port_); }
 
  private:
   int fd_ = -1;

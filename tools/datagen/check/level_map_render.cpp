@@ -5,12 +5,12 @@
 #include <filesystem>
 #include <stdexcept>
 
-#include "level_io.h"
-#include "level_png.h"
-#include "level_sim_dir.h"
-#include "check/check_level_file.h"
+#include "common/level_io.h"
+#include "common/level_png.h"
+#include "levels/level_sim_dir.h"
+#include "check_level_file.h"
 #include "race/level_file.h"
-#include "terrain_grid.h"
+#include "levels/terrain_grid.h"
 
 namespace {
 constexpr int Zoom = 2;

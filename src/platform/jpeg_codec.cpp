@@ -1,26 +1,12 @@
+#include "platform/jpeg_codec.h"
+
 #include <cstdio>
 #include <csetjmp>
-#include <cstring>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
-#include "platform/bitmap.h"
 #include "core/errors.h"
-
-void TBitmap::SetSize(int width, int height) {
-  if (width < 0) width = 0;
-  if (height < 0) height = 0;
-  Width = width;
-  Height = height;
-  Pixels.assign((size_t)width * height * 3, 0);
-}
-
-uint32_t TBitmap::TransparentColor() const {
-  if (Width <= 0 || Height <= 0 || Pixels.size() < (size_t)Width * Height * 3) return 0;
-  const uint8_t* p = PixelAt(0, Height - 1);
-  return ((uint32_t)p[0] << 16) | ((uint32_t)p[1] << 8) | p[2];
-}
 
 namespace {
 
@@ -29,6 +15,7 @@ struct JpegErrorTrap {
   jpeg_error_mgr Manager;
   jmp_buf Return;
   char Message[JMSG_LENGTH_MAX];
+  TJpegDamage Damage;
 };
 
 void JpegFatal(j_common_ptr info) {
@@ -37,15 +24,18 @@ void JpegFatal(j_common_ptr info) {
   longjmp(trap->Return, 1);
 }
 
-// A file cut short is broken (its lower part would be grey); other corrupt-data warnings
-// keep what decodes.
+// Level -1 is a warning of corrupt data. A file cut short is always broken (its lower
+// part would be grey); other damage fails only when asked.
 void JpegWarning(j_common_ptr info, int level) {
-  if (level < 0 && info->err->msg_code == JWRN_JPEG_EOF) JpegFatal(info);
+  if (level >= 0) return;
+  JpegErrorTrap* trap = reinterpret_cast<JpegErrorTrap*>(info->err);
+  if (trap->Damage == TJpegDamage::AnyDamageFails || info->err->msg_code == JWRN_JPEG_EOF)
+    JpegFatal(info);
 }
 
 }  // namespace
 
-TBitmap LoadJpeg(const std::string& path) {
+TBitmap DecodeJpegFile(const std::string& path, TJpegDamage damage) {
   FILE* file = std::fopen(path.c_str(), "rb");
   if (!file) throw FileError("The picture " + path + " is missing or cannot be opened.");
 
@@ -56,6 +46,7 @@ TBitmap LoadJpeg(const std::string& path) {
   trap.Manager.error_exit = JpegFatal;
   trap.Manager.emit_message = JpegWarning;
   trap.Message[0] = 0;
+  trap.Damage = damage;
   if (setjmp(trap.Return)) {
     jpeg_destroy_decompress(&info);
     std::fclose(file);
@@ -93,4 +84,42 @@ TBitmap LoadJpeg(const std::string& path) {
   std::fclose(file);
   if (readError) throw FileError("The picture " + path + " could not be read to its end.");
   return picture;
+}
+
+TBitmap LoadJpeg(const std::string& path) { return DecodeJpegFile(path); }
+
+void EncodeJpegFile(const std::string& path, const TBitmap& picture, TJpegQuality quality) {
+  FILE* file = std::fopen(path.c_str(), "wb");
+  if (!file) throw FileError("The picture " + path + " cannot be written.");
+
+  jpeg_compress_struct info;
+  JpegErrorTrap trap;
+  info.err = jpeg_std_error(&trap.Manager);
+  trap.Manager.error_exit = JpegFatal;
+  trap.Message[0] = 0;
+  if (setjmp(trap.Return)) {
+    jpeg_destroy_compress(&info);
+    std::fclose(file);
+    throw FileError("The picture " + path + " cannot be encoded (" + std::string(trap.Message) +
+                    ").");
+  }
+  jpeg_create_compress(&info);
+  jpeg_stdio_dest(&info, file);
+  info.image_width = picture.Width;
+  info.image_height = picture.Height;
+  info.input_components = 3;
+  info.in_color_space = JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality.Quality, TRUE);
+  info.optimize_coding = TRUE;
+  if (quality.FullChroma)
+    for (int c = 0; c < 3; ++c) info.comp_info[c].h_samp_factor = info.comp_info[c].v_samp_factor = 1;
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    JSAMPROW row = const_cast<uint8_t*>(picture.PixelAt(0, (int)info.next_scanline));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  if (std::fclose(file) != 0) throw FileError("The picture " + path + " cannot be written.");
 }
