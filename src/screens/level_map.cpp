@@ -34,17 +34,6 @@ void SetLevelText(TLabel* label, const std::string& levelText) {
   label->SetCaption(Cp1252ToUtf8(levelText));
 }
 
-// The first 102400 bytes of the level's heightmap, for the minimap and the race.
-void ReadHeightmap(const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw FileError("The heightmap " + path + " is missing or cannot be opened.");
-  size_t got = std::fread(Heightmap, 1, GridBytes, file);
-  bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  if (failed) throw FileError("The heightmap " + path + " cannot be read.");
-  if (got < (size_t)GridBytes)
-    throw FileError("The heightmap " + path + " is too short: it must hold 102400 bytes.");
-}
 }  // namespace
 
 bool LoadLevelInfo(const std::string& fileName) {
@@ -89,7 +78,8 @@ bool LoadLevelInfo(const std::string& fileName) {
   form->Label7->SetCaption(times);
   SetLevelText(form->Label6, names);
 
-  ReadHeightmap("data/" + TerrainName + ".raw");
+  // The race's own grid reader: a short file leaves the heightmap as it was.
+  LoadGridFile("data/" + TerrainName + ".raw", Heightmap, "heightmap");
   DrawMinimap(Heightmap, Minimap);
   form->Image2->SetPicture(&Minimap);
   form->Image3->SetPicture(NextArrow);
