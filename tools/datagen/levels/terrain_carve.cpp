@@ -12,10 +12,13 @@ double Smoothstep(double edge0, double edge1, double x) {
   return t * t * (3 - 2 * t);
 }
 
-// Height of the river bed at `edge` = distance / half width (0 centre, 1 bank).
+// Height of the river bed at `edge` = distance / half width (0 centre, 1 bank). The bed
+// drops at once to the bottom: a low byte keeps the land texture's own blue-grey under
+// clear water, where a higher one would tint it green like the banks.
 int BedHeight(double edge, double grain) {
-  double bed = RiverBedTop - 42 * (1 - edge * edge) + grain * 3;
-  return (int)std::clamp(bed, 24.0, (double)RiverBedTop);
+  double e4 = edge * edge * edge * edge;
+  double bed = 2 + RiverBedTop * e4 * e4 + grain * 2;
+  return (int)std::clamp(bed, 0.0, (double)RiverBedTop);
 }
 
 // Height of land `t` cells beyond the water's edge.
