@@ -105,3 +105,16 @@ TEST_F(GeneratedRace, WaterAtTheStartIsBlueAtEveryDetailLevel) {
     }
   }
 }
+
+// The first gate stands in sight of the start: its posts show above the water, in front
+// of the banks and the fog in their red.
+TEST_F(GeneratedRace, FirstGatePostsShowAtTheStart) {
+  TBitmap frame = StartFrame(false);
+  int red = 0;
+  for (int y = 60; y < 300; ++y)
+    for (int x = 0; x < 800; ++x) {
+      const uint8_t* p = frame.PixelAt(x, y);
+      red += p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
+    }
+  EXPECT_GT(red, 40) << "no red post bands in view";
+}

@@ -19,5 +19,6 @@ BuiltLevel BuildLevel(const LevelDescription& level) {
     PaintGates(built.gates, built.path, river, built.grids);
   }
   built.objects = PlaceScenery(level, built.path, river, built.grids);
+  if (level.number > 0) built.objects += PlaceGatePosts(built.gates, built.path, built.grids);
   return built;
 }

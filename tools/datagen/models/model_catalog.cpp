@@ -31,6 +31,8 @@ std::vector<SceneryModel> BuildList() {
       {"reeds", 1, 1, 1, SceneryRole::Reeds, SummerOnly},
       {"pine", 1.3, 1.4, 1.3, SceneryRole::Tree, SummerOnly},
       {"boulder", 1.6, 1.3, 1.5, SceneryRole::Rock, AllSeasons},
+      {"gatepost", 1, 1, 1, SceneryRole::GatePost, AllSeasons},
+      {"finishpost", 1, 1, 1, SceneryRole::FinishPost, AllSeasons},
   };
   std::vector<SceneryModel> list;
   int code = 5;
@@ -41,6 +43,12 @@ std::vector<SceneryModel> BuildList() {
   return list;
 }
 }  // namespace
+
+int SceneryCode(SceneryRole role) {
+  for (const SceneryModel& m : SceneryModels())
+    if (m.role == role) return m.code;
+  return 0;
+}
 
 const std::vector<SceneryModel>& SceneryModels() {
   static const std::vector<SceneryModel> list = BuildList();
