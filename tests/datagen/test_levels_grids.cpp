@@ -37,11 +37,28 @@ LevelHeader ReadAll(const std::string& path, std::string& available) {
 
 class LevelsGrids : public GeneratedDataTest {};
 
-TEST_F(LevelsGrids, LevelFilesDescribeEightLevelsOfRisingDifficulty) {
-  int winter = 0, previousCount = 0;
+namespace {
+// The level files 1, 2, ... as far as they go.
+int LevelCount(const std::string& data) {
+  int n = 0;
+  while (std::filesystem::exists(data + "/level" + std::to_string(n + 1) + ".dcc")) ++n;
+  return n;
+}
+
+std::vector<std::string> Terrains(const std::string& data) {
+  std::vector<std::string> all{"intro"};
+  for (int n = 1; n <= LevelCount(data); ++n) all.push_back("level" + std::to_string(n));
+  return all;
+}
+}  // namespace
+
+TEST_F(LevelsGrids, LevelFilesDescribeLevelsOfRisingDifficulty) {
+  int winter = 0, previousCount = 0, previousTarget = 0;
   std::set<std::string> songs, titles;
   std::vector<int> targets;
-  for (int n = 1; n <= 8; ++n) {
+  int count = LevelCount(data);
+  ASSERT_GE(count, 12);
+  for (int n = 1; n <= count; ++n) {
     std::string path = data + "/level" + std::to_string(n) + ".dcc", available;
     LevelHeader h = ReadAll(path, available);
     EXPECT_EQ(available, n == 1 ? "1" : "0") << path;
@@ -57,20 +74,20 @@ TEST_F(LevelsGrids, LevelFilesDescribeEightLevelsOfRisingDifficulty) {
     EXPECT_GE(h.CheckpointCount, previousCount) << path;
     EXPECT_GE(h.CheckpointCount, 2) << path;
     previousCount = h.CheckpointCount;
-    EXPECT_GT(h.TargetTime, 0) << path;
+    EXPECT_GT(h.TargetTime, previousTarget) << path << ": the target rises from level to level";
+    previousTarget = h.TargetTime;
     targets.push_back(h.TargetTime);
     EXPECT_TRUE(ReadLevelBestTimes(path).empty()) << path;
   }
-  EXPECT_GE(winter, 2);
-  EXPECT_EQ(songs.size(), 8u) << "each level its own song";
-  EXPECT_EQ(titles.size(), 8u);
+  EXPECT_GE(winter, 4);
+  EXPECT_GE(songs.size(), 8u) << "every song is used";
+  EXPECT_EQ(titles.size(), (size_t)count);
   EXPECT_GT(previousCount, 5);
   EXPECT_GT(targets.back(), targets.front() * 3 / 2) << "the last level is much longer than the first";
 }
 
 TEST_F(LevelsGrids, ChannelStartsAtTheBoatAndShoreAndBlockingAgree) {
-  for (const std::string terrain : {"intro", "level1", "level2", "level3", "level4", "level5",
-                                    "level6", "level7", "level8"}) {
+  for (const std::string& terrain : Terrains(data)) {
     Grids g = LoadGrids(data, terrain);
     ASSERT_EQ(g.height.size(), 102400u) << terrain;
     ASSERT_EQ(g.layer.size(), 102400u) << terrain;
@@ -91,7 +108,7 @@ TEST_F(LevelsGrids, ChannelStartsAtTheBoatAndShoreAndBlockingAgree) {
 }
 
 TEST_F(LevelsGrids, GatesCrossTheWaterAndSceneryStandsOnLandTurnedByMarkers) {
-  for (int n = 1; n <= 8; ++n) {
+  for (int n = 1; n <= LevelCount(data); ++n) {
     std::string terrain = "level" + std::to_string(n), available;
     LevelHeader h = ReadAll(data + "/" + terrain + ".dcc", available);
     Grids g = LoadGrids(data, terrain);
@@ -122,7 +139,7 @@ TEST_F(LevelsGrids, GatesCrossTheWaterAndSceneryStandsOnLandTurnedByMarkers) {
         }
       }
     for (int k = 1; k < h.CheckpointCount; ++k)
-      EXPECT_GE(gateCells[k], 20) << terrain << ": gate " << k << " spans the channel";
+      EXPECT_GE(gateCells[k], 15) << terrain << ": gate " << k << " spans the channel, three cells thick";
     EXPECT_GT(gateCells[0], 5000) << terrain;
     EXPECT_GT(objects, 300) << terrain;
     EXPECT_EQ(strayMarkers, 0) << terrain;

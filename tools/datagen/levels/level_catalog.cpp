@@ -55,7 +55,7 @@ std::vector<LevelDescription> BuildCatalogue() {
                                 "Open up the throttle and get a feel for the boat."},
                                "normal");
     l.course = Through(l, {{30, 14, 22, 8}, {30, 300, 22, 8}, {290, 300, 22, 8}, {290, 60, 22, 8},
-                           {75, 60, 22, 8}, {75, 255, 22, 8}, {235, 255, 0, 8}});
+                           {75, 60, 22, 8}, {75, 255, 22, 8}, {215, 255, 0, 8}});
     l.checkpointCount = 6;
     l.islands = {Island(700, 2, 28, 3.5)};
     l.widths = {{330, 60, 10}, {1120, 50, 10}};
@@ -71,9 +71,9 @@ std::vector<LevelDescription> BuildCatalogue() {
                                 "narrow channels between the fishing huts."},
                                "normal");
     l.startHalfWidth = 7;
-    l.course = Through(l, {{262, 14, 22, 7}, {180, 96, 22, 6}, {30, 96, 22, 6}, {30, 300, 22, 6},
-                           {140, 300, 22, 6}, {140, 150, 22, 6}, {215, 150, 22, 6}, {215, 300, 22, 6},
-                           {300, 300, 22, 6}, {300, 110, 20, 6}, {258, 110, 20, 6}, {258, 260, 0, 6}});
+    l.course = Through(l, {{292, 14, 18, 7}, {210, 96, 22, 6}, {30, 96, 22, 6}, {30, 300, 22, 6},
+                           {140, 300, 22, 6}, {140, 140, 22, 6}, {215, 140, 22, 6}, {215, 300, 22, 6},
+                           {300, 300, 22, 6}, {300, 100, 20, 6}, {258, 100, 20, 6}, {258, 260, 0, 6}});
     l.checkpointCount = 7;
     l.islands = {Island(180, 1.5, 16, 3), Island(420, -1.5, 18, 3), Island(760, 2, 22, 3.5),
                  Island(1100, -1.5, 18, 3)};
@@ -130,7 +130,7 @@ std::vector<LevelDescription> BuildCatalogue() {
                                 "Two islands split the river: pick your side."},
                                "normal");
     l.startHalfWidth = 7;
-    l.course = Through(l, {{272, 14, 22, 7}, {200, 86, 20, 6}, {40, 86, 20, 6}, {40, 300, 20, 6},
+    l.course = Through(l, {{294, 14, 18, 7}, {222, 86, 20, 6}, {40, 86, 20, 6}, {40, 300, 20, 6},
                            {85, 300, 20, 6}, {85, 135, 20, 6}, {130, 135, 20, 6}, {130, 300, 20, 6},
                            {190, 300, 20, 6}, {190, 135, 20, 6}, {250, 135, 20, 6}, {250, 300, 20, 6}, {300, 300, 20, 6}, {300, 90, 0, 6}});
     l.checkpointCount = 8;
@@ -262,7 +262,7 @@ std::vector<LevelDescription> BuildCatalogue() {
                                 "Sixteen checkpoints stand between you and the title."},
                                "normal");
     l.startHalfWidth = 7;
-    l.course = Through(l, {{272, 14, 20, 6}, {206, 80, 20, 6}, {25, 80, 20, 6}, {25, 124, 20, 6},
+    l.course = Through(l, {{294, 14, 18, 6}, {228, 80, 20, 6}, {25, 80, 20, 6}, {25, 124, 20, 6},
                            {295, 124, 20, 6}, {295, 168, 20, 6}, {25, 168, 20, 6}, {25, 212, 20, 6},
                            {295, 212, 20, 6}, {295, 256, 20, 6}, {25, 256, 20, 6}, {25, 300, 20, 6},
                            {290, 300, 0, 6}});
