@@ -109,20 +109,28 @@ Canvas MakeWater() {
 }
 
 Canvas MakeSmoke() {
-  // A soft puff fading to pure black well inside the edges: drawn additively.
+  // A wide, soft puff of spray fading to pure black at the edges (it is drawn additively):
+  // a low glow over most of the quad, a denser core and fine droplets, so that a stream of
+  // them reads as a cloud of spray and not as a line of bright dots.
   const int size = 128;
   Canvas canvas(size, size);
+  PictureRng rng(409);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float dx = (x + 0.5f - size / 2.0f) / (size / 2.0f);
       float dy = (y + 0.5f - size / 2.0f) / (size / 2.0f);
       float r = std::sqrt(dx * dx + dy * dy);
-      float billow = Fbm(x * 0.05f, y * 0.05f, 4, 401);
-      float body = std::clamp(1 - r / (0.62f + 0.3f * billow), 0.0f, 1.0f);
-      float light = std::pow(body, 1.4f) * (0.55f + 0.6f * billow);
-      light *= 1 - Smoothstep(0.8f, 0.94f, r);
-      canvas.At(x, y) = Scale({0.96f, 0.97f, 1.0f}, std::min(light, 1.0f));
+      float billow = Fbm(x * 0.06f, y * 0.06f, 4, 401);
+      float glow = std::exp(-r * r * 2.4f) * (0.55f + 0.6f * billow);
+      float core = std::exp(-r * r * 10.0f) * 0.3f;
+      float light = (glow + core) * (1 - Smoothstep(0.82f, 0.98f, r));
+      canvas.At(x, y) = Scale({0.92f, 0.96f, 1.0f}, std::min(light, 1.0f));
     }
+  for (int k = 0; k < 220; ++k) {  // droplets
+    float a = rng.Range(0, 2 * kPi), d = std::sqrt(rng.Unit()) * size * 0.38f;
+    int x = int(size / 2 + std::cos(a) * d), y = int(size / 2 + std::sin(a) * d);
+    canvas.Glow(x, y, {1, 1, 1}, rng.Range(0.1f, 0.35f) * (1 - d / (size * 0.45f)));
+  }
   return canvas;
 }
 
