@@ -102,9 +102,9 @@ struct Placer {
 
   // A big boulder on top of every rock in the stream.
   void Rocks() {
-    int code = 0;
+    int code = 0, seasonBit = level.season == "winter" ? WinterOnly : SummerOnly;
     for (const SceneryModel& m : SceneryModels())
-      if (m.role == SceneryRole::Rock) code = m.code;  // the largest comes last
+      if (m.role == SceneryRole::Rock && (m.seasons & seasonBit)) code = m.code;  // the largest comes last
     for (const IslandDescription& island : level.islands) {
       if (!island.rock) continue;
       int c, r;

@@ -237,9 +237,9 @@ std::vector<LevelDescription> BuildCatalogue() {
   }
   {
     LevelDescription l = Level(11, "Canyon Run",
-                               {"Between walls of rock, the river",
-                                "winds back and forth through a long canyon.",
-                                "Rocks in the stream, no room to spare."},
+                               {"Between high, steep banks the river winds",
+                                "back and forth through a long canyon.",
+                                "Boulders on the rims, rocks in the stream."},
                                "normal");
     l.startHalfWidth = 7;
     l.course = Through(l, {{60, 14, 18, 6}, {60, 280, 20, 6}, {105, 280, 20, 6}, {105, 60, 20, 6},

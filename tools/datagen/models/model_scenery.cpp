@@ -33,8 +33,8 @@ Mesh Conifer(int tiers, double height, double width, Colour needles, bool snowy)
     m.Add(Frustum(base, radius, top, 0, 8, needles, true), {});
     if (snowy) {
       // Snow lies on the upper part of each tier.
-      double cut = base + (top - base) * 0.4;
-      m.Add(Frustum(cut, radius * 0.6 * 1.12, top + 0.15, 0, 8, Snow, false), {});
+      double cut = base + (top - base) * 0.25;
+      m.Add(Frustum(cut, radius * 0.75 * 1.1, top + 0.2, 0, 8, Snow, false), {});
     }
   }
   return m;
@@ -84,6 +84,14 @@ Mesh Boulder() {
   Mesh m;
   m.Add(Blob({1.7, 1.2, 1.4}, 5, 8, Stone, 0.22, 51), At(0, 0.5, 0));
   m.Add(Blob({0.8, 0.6, 0.8}, 4, 6, DarkStone, 0.2, 52), At(1.4, 0.2, 0.8));
+  return m;
+}
+
+// A boulder under a thick cap of snow, for the winter banks.
+Mesh SnowBoulder() {
+  Mesh m = Boulder();
+  m.Add(Blob({1.55, 0.6, 1.3}, 4, 8, Snow, 0.15, 53), At(0, 1.25, 0));
+  m.Add(Blob({0.7, 0.3, 0.7}, 3, 6, Snow, 0.15, 54), At(1.4, 0.65, 0.8));
   return m;
 }
 
@@ -209,6 +217,7 @@ Mesh SceneryMesh(const std::string& name) {
       {"bush", Bush},
       {"baretree", BareTree},
       {"boulder", Boulder},
+      {"snowboulder", SnowBoulder},
       {"slab", Slab},
       {"hut", Hut},
       {"jetty", Jetty},
