@@ -2,7 +2,9 @@
 // layers, and the intro terrain under the intro camera's flight.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "race/level_file.h"
 #include "test_datagen_support.h"
@@ -170,4 +172,51 @@ TEST_F(LevelsGrids, IntroCameraFliesOverTheRiver) {
   EXPECT_GT(objects, 150);
   EXPECT_LT(objects, 1500) << "the intro draws every object in every frame";
   EXPECT_GT(buoys, 6);
+}
+
+namespace {
+// The model named by each scenery code, from the model list: entry k (from 1) is code 3 + 2k.
+std::map<int, std::string> ModelsByCode(const std::string& data) {
+  std::map<int, std::string> names;
+  std::istringstream lines(ReadBytes(data + "/models.cfg"));
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n % 4 == 0 && !line.empty()) names[5 + 2 * (n / 4)] = line;
+  }
+  return names;
+}
+}  // namespace
+
+// Where the boat passes there is something to see: trees from 1 to 6 cells off the water,
+// reeds or rocks at its edge, and on some levels huts and jetties.
+TEST_F(LevelsGrids, SceneryLinesTheWater) {
+  std::map<int, std::string> models = ModelsByCode(data);
+  int withHuts = 0, count = LevelCount(data);
+  for (int n = 1; n <= count; ++n) {
+    std::string terrain = "level" + std::to_string(n);
+    Grids g = LoadGrids(data, terrain);
+    std::map<std::string, int> near;  // objects within 6 cells of the water, by model
+    for (int r = 6; r < N - 6; ++r)
+      for (int c = 6; c < N - 6; ++c) {
+        int v = g.L(c, r);
+        if (g.H(c, r) <= 76 || v < 17 || v % 2 == 0 || !models.count(v)) continue;
+        int nearest = 99;
+        for (int dr = -6; dr <= 6; ++dr)
+          for (int dc = -6; dc <= 6; ++dc)
+            if (g.H(c + dc, r + dr) <= 76) nearest = std::min(nearest, std::max(std::abs(dc), std::abs(dr)));
+        if (nearest <= 6) ++near[models[v]];
+      }
+    int trees = 0, edge = 0;
+    for (const auto& [name, k] : near) {
+      if (name == "pine" || name == "spruce" || name == "oak" || name == "birch" || name == "snowpine" ||
+          name == "baretree")
+        trees += k;
+      if (name == "reeds" || name == "boulder" || name == "snowboulder" || name == "slab") edge += k;
+    }
+    EXPECT_GE(trees, 200) << terrain << ": trees beside the water";
+    EXPECT_GE(edge, 30) << terrain << ": reeds and rocks at the water";
+    withHuts += near["hut"] >= 3 && near["jetty"] >= 1;
+  }
+  EXPECT_GE(withHuts, 4) << "levels with a village at the water";
 }
