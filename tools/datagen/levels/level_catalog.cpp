@@ -154,7 +154,7 @@ std::vector<LevelDescription> BuildCatalogue() {
     l.checkpointCount = 9;
     l.islands = {Island(520, 1.5, 18, 3), Rock(700, -2.5), Island(1000, -1.5, 18, 3), Rock(1280, 2)};
     l.widths = {Narrows(200, 30), Pool(400, 50), Narrows(800, 30), Narrows(1200, 30), Pool(1400, 40)};
-    l.gorges = {{120, 450}, {800, 1100}};
+    l.gorges = {{120, 450}, {800, 1100}, {1450, 1750}};
     l.theme = Theme({"snowpine", "baretree"}, 0.35, 0.0, 0);
     l.sceneryDensity = 0.09;
     l.hillHeight = 70;
