@@ -86,8 +86,10 @@ Rgb Patch(const TBitmap& picture, int cx, int cy) {
 
 }  // namespace
 
-// Beside and behind the boat the river reads as water, clear or opaque: blue leads green.
-TEST_F(GeneratedRace, WaterAtTheStartIsBlueAtEveryDetailLevel) {
+// The start of level 1 at each detail level. Beside and behind the boat the river reads as
+// water, clear or opaque: blue leads green. The first gate stands in sight: its posts show
+// above the water in their red, against the banks and the fog.
+TEST_F(GeneratedRace, StartOfLevelOneShowsWaterAndTheFirstGate) {
   struct Spot {
     const char* where;
     int x, y;
@@ -103,18 +105,12 @@ TEST_F(GeneratedRace, WaterAtTheStartIsBlueAtEveryDetailLevel) {
                                << c.r << " " << c.g << " " << c.b;
       EXPECT_GE(c.b, c.r + 10) << s.where;
     }
+    int red = 0;
+    for (int y = 60; y < 300; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint8_t* p = frame.PixelAt(x, y);
+        red += p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
+      }
+    EXPECT_GT(red, 40) << "no red post bands in view";
   }
-}
-
-// The first gate stands in sight of the start: its posts show above the water, in front
-// of the banks and the fog in their red.
-TEST_F(GeneratedRace, FirstGatePostsShowAtTheStart) {
-  TBitmap frame = StartFrame(false);
-  int red = 0;
-  for (int y = 60; y < 300; ++y)
-    for (int x = 0; x < 800; ++x) {
-      const uint8_t* p = frame.PixelAt(x, y);
-      red += p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
-    }
-  EXPECT_GT(red, 40) << "no red post bands in view";
 }
