@@ -50,8 +50,7 @@ std::vector<LevelDescription> BuildCatalogue() {
   std::vector<LevelDescription> levels;
   {
     LevelDescription l = Level(1, "Summer Creek",
-                               {"A wide and lazy creek spirals in through the meadows,",
-                                "past two villages and round a long island.",
+                               {"A wide, lazy creek spirals in through the meadows.",
                                 "Open up the throttle and get a feel for the boat."},
                                "normal");
     l.course = Through(l, {{30, 14, 22, 8}, {30, 300, 22, 8}, {290, 300, 22, 8}, {290, 60, 22, 8},
@@ -105,8 +104,7 @@ std::vector<LevelDescription> BuildCatalogue() {
   }
   {
     LevelDescription l = Level(4, "Birch Meanders",
-                               {"The river loops lazily through the birch woods,",
-                                "but the loops come one after the other.",
+                               {"The river loops through the birch woods, loop after loop.",
                                 "Steer early and keep the speed up."},
                                "normal");
     l.startHalfWidth = 7;
