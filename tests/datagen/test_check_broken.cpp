@@ -48,6 +48,24 @@ void CutAfterFirstEndMarker(const std::string& path) {
   WriteBytes(path, bytes.substr(0, at + 6));
 }
 
+// Takes the objects off the land beside the water cells of checkpoint `gate`: the posts
+// that mark the ends of its line.
+void RemovePostsOfGate(const std::string& data, const std::string& terrain, int gate) {
+  std::string height = ReadBytes(data + "/" + terrain + ".raw"), layer = ReadBytes(data + "/" + terrain + "add.raw");
+  std::string cleared = layer;
+  for (int r = 1; r < 319; ++r)
+    for (int c = 1; c < 319; ++c) {
+      int n = r * 320 + c;
+      if ((uint8_t)height[n] > 76 || (uint8_t)layer[n] != gate) continue;
+      for (int dr = -1; dr <= 1; ++dr)
+        for (int dc = -1; dc <= 1; ++dc) {
+          int m = n + dr * 320 + dc;
+          if ((uint8_t)height[m] > 76 && (uint8_t)layer[m] >= 17 && (uint8_t)layer[m] % 2) cleared[m] = 0;
+        }
+    }
+  WriteBytes(data + "/" + terrain + "add.raw", cleared);
+}
+
 struct Damage {
   const char* what;
   const char* file;  // the name the report must mention
@@ -84,6 +102,15 @@ TEST(CheckBroken, DamagedGridsAreReportedByFileName) {
       {"short checkpoint layer", "level2add.raw",
        [](const std::string& d) { Truncate(d + "/level2add.raw", 102399); }},
       {"missing intro heightmap", "intro.raw", [](const std::string& d) { fs::remove(d + "/intro.raw"); }},
+      {"gate without posts", "level3add.raw", [](const std::string& d) { RemovePostsOfGate(d, "level3", 2); },
+       "gate posts on the banks at both ends of gate 2"},
+      {"finish without posts", "level1add.raw",
+       [](const std::string& d) {
+         LevelFileReader f;
+         OpenLevelFile(f, d + "/level1.dcc");
+         RemovePostsOfGate(d, "level1", ReadLevelHeader(f).CheckpointCount - 1);
+       },
+       "finish posts"},
   });
 }
 

@@ -53,11 +53,22 @@ TEST(DatagenOutput, GeneratedDirectoryPassesTheCheckWithEveryLevelRaced) {
   EXPECT_EQ(check.exitCode, 0) << check.output;
   EXPECT_NE(check.output.find("everything is in order"), std::string::npos) << check.output;
   EXPECT_NE(check.output.find("title.vqf: "), std::string::npos) << check.output;
-  for (int n = 1; n <= 8; ++n) {
+  // Every level is raced; a race lasts 45 to 120 seconds of the player's time (30 ms
+  // ticks, the race clock counting 0.08 s each), longer from level to level.
+  double previous = 0;
+  int levels = 0;
+  for (int n = 1; fs::exists(data + "/level" + std::to_string(n) + ".dcc"); ++n, ++levels) {
     std::string line = "level" + std::to_string(n) + ": autopilot ";
-    EXPECT_NE(check.output.find(line), std::string::npos) << "no race of level " << n << "\n"
-                                                          << check.output;
+    size_t at = check.output.find(line);
+    ASSERT_NE(at, std::string::npos) << "no race of level " << n << "\n" << check.output;
+    double raceSeconds = std::stod(check.output.substr(at + line.size()));
+    double realSeconds = raceSeconds / 0.08 * 0.03;
+    EXPECT_GE(realSeconds, 45) << "level " << n;
+    EXPECT_LE(realSeconds, 120) << "level " << n;
+    EXPECT_GT(realSeconds, previous) << "level " << n << " is no longer than the one before";
+    previous = realSeconds;
   }
+  EXPECT_GE(levels, 12);
 }
 
 TEST(DatagenOutput, ConfigurationIsTheInstallationDefault) {

@@ -2,7 +2,9 @@
 // layers, and the intro terrain under the intro camera's flight.
 #include <gtest/gtest.h>
 
+#include <map>
 #include <set>
+#include <sstream>
 
 #include "race/level_file.h"
 #include "test_datagen_support.h"
@@ -37,11 +39,28 @@ LevelHeader ReadAll(const std::string& path, std::string& available) {
 
 class LevelsGrids : public GeneratedDataTest {};
 
-TEST_F(LevelsGrids, LevelFilesDescribeEightLevelsOfRisingDifficulty) {
-  int winter = 0, previousCount = 0;
+namespace {
+// The level files 1, 2, ... as far as they go.
+int LevelCount(const std::string& data) {
+  int n = 0;
+  while (std::filesystem::exists(data + "/level" + std::to_string(n + 1) + ".dcc")) ++n;
+  return n;
+}
+
+std::vector<std::string> Terrains(const std::string& data) {
+  std::vector<std::string> all{"intro"};
+  for (int n = 1; n <= LevelCount(data); ++n) all.push_back("level" + std::to_string(n));
+  return all;
+}
+}  // namespace
+
+TEST_F(LevelsGrids, LevelFilesDescribeLevelsOfRisingDifficulty) {
+  int winter = 0, previousCount = 0, previousTarget = 0;
   std::set<std::string> songs, titles;
   std::vector<int> targets;
-  for (int n = 1; n <= 8; ++n) {
+  int count = LevelCount(data);
+  ASSERT_GE(count, 12);
+  for (int n = 1; n <= count; ++n) {
     std::string path = data + "/level" + std::to_string(n) + ".dcc", available;
     LevelHeader h = ReadAll(path, available);
     EXPECT_EQ(available, n == 1 ? "1" : "0") << path;
@@ -57,20 +76,20 @@ TEST_F(LevelsGrids, LevelFilesDescribeEightLevelsOfRisingDifficulty) {
     EXPECT_GE(h.CheckpointCount, previousCount) << path;
     EXPECT_GE(h.CheckpointCount, 2) << path;
     previousCount = h.CheckpointCount;
-    EXPECT_GT(h.TargetTime, 0) << path;
+    EXPECT_GT(h.TargetTime, previousTarget) << path << ": the target rises from level to level";
+    previousTarget = h.TargetTime;
     targets.push_back(h.TargetTime);
     EXPECT_TRUE(ReadLevelBestTimes(path).empty()) << path;
   }
-  EXPECT_GE(winter, 2);
-  EXPECT_EQ(songs.size(), 8u) << "each level its own song";
-  EXPECT_EQ(titles.size(), 8u);
+  EXPECT_GE(winter, 4);
+  EXPECT_GE(songs.size(), 8u) << "every song is used";
+  EXPECT_EQ(titles.size(), (size_t)count);
   EXPECT_GT(previousCount, 5);
   EXPECT_GT(targets.back(), targets.front() * 3 / 2) << "the last level is much longer than the first";
 }
 
 TEST_F(LevelsGrids, ChannelStartsAtTheBoatAndShoreAndBlockingAgree) {
-  for (const std::string terrain : {"intro", "level1", "level2", "level3", "level4", "level5",
-                                    "level6", "level7", "level8"}) {
+  for (const std::string& terrain : Terrains(data)) {
     Grids g = LoadGrids(data, terrain);
     ASSERT_EQ(g.height.size(), 102400u) << terrain;
     ASSERT_EQ(g.layer.size(), 102400u) << terrain;
@@ -91,7 +110,7 @@ TEST_F(LevelsGrids, ChannelStartsAtTheBoatAndShoreAndBlockingAgree) {
 }
 
 TEST_F(LevelsGrids, GatesCrossTheWaterAndSceneryStandsOnLandTurnedByMarkers) {
-  for (int n = 1; n <= 8; ++n) {
+  for (int n = 1; n <= LevelCount(data); ++n) {
     std::string terrain = "level" + std::to_string(n), available;
     LevelHeader h = ReadAll(data + "/" + terrain + ".dcc", available);
     Grids g = LoadGrids(data, terrain);
@@ -122,7 +141,7 @@ TEST_F(LevelsGrids, GatesCrossTheWaterAndSceneryStandsOnLandTurnedByMarkers) {
         }
       }
     for (int k = 1; k < h.CheckpointCount; ++k)
-      EXPECT_GE(gateCells[k], 20) << terrain << ": gate " << k << " spans the channel";
+      EXPECT_GE(gateCells[k], 15) << terrain << ": gate " << k << " spans the channel, three cells thick";
     EXPECT_GT(gateCells[0], 5000) << terrain;
     EXPECT_GT(objects, 300) << terrain;
     EXPECT_EQ(strayMarkers, 0) << terrain;
@@ -153,4 +172,51 @@ TEST_F(LevelsGrids, IntroCameraFliesOverTheRiver) {
   EXPECT_GT(objects, 150);
   EXPECT_LT(objects, 1500) << "the intro draws every object in every frame";
   EXPECT_GT(buoys, 6);
+}
+
+namespace {
+// The model named by each scenery code, from the model list: entry k (from 1) is code 3 + 2k.
+std::map<int, std::string> ModelsByCode(const std::string& data) {
+  std::map<int, std::string> names;
+  std::istringstream lines(ReadBytes(data + "/models.cfg"));
+  std::string line;
+  for (int n = 0; std::getline(lines, line); ++n) {
+    if (!line.empty() && line.back() == '\r') line.pop_back();
+    if (n % 4 == 0 && !line.empty()) names[5 + 2 * (n / 4)] = line;
+  }
+  return names;
+}
+}  // namespace
+
+// Where the boat passes there is something to see: trees from 1 to 6 cells off the water,
+// reeds or rocks at its edge, and on some levels huts and jetties.
+TEST_F(LevelsGrids, SceneryLinesTheWater) {
+  std::map<int, std::string> models = ModelsByCode(data);
+  int withHuts = 0, count = LevelCount(data);
+  for (int n = 1; n <= count; ++n) {
+    std::string terrain = "level" + std::to_string(n);
+    Grids g = LoadGrids(data, terrain);
+    std::map<std::string, int> near;  // objects within 6 cells of the water, by model
+    for (int r = 6; r < N - 6; ++r)
+      for (int c = 6; c < N - 6; ++c) {
+        int v = g.L(c, r);
+        if (g.H(c, r) <= 76 || v < 17 || v % 2 == 0 || !models.count(v)) continue;
+        int nearest = 99;
+        for (int dr = -6; dr <= 6; ++dr)
+          for (int dc = -6; dc <= 6; ++dc)
+            if (g.H(c + dc, r + dr) <= 76) nearest = std::min(nearest, std::max(std::abs(dc), std::abs(dr)));
+        if (nearest <= 6) ++near[models[v]];
+      }
+    int trees = 0, edge = 0;
+    for (const auto& [name, k] : near) {
+      if (name == "pine" || name == "spruce" || name == "oak" || name == "birch" || name == "snowpine" ||
+          name == "baretree")
+        trees += k;
+      if (name == "reeds" || name == "boulder" || name == "snowboulder" || name == "slab") edge += k;
+    }
+    EXPECT_GE(trees, 200) << terrain << ": trees beside the water";
+    EXPECT_GE(edge, 30) << terrain << ": reeds and rocks at the water";
+    withHuts += near["hut"] >= 3 && near["jetty"] >= 1;
+  }
+  EXPECT_GE(withHuts, 4) << "levels with a village at the water";
 }

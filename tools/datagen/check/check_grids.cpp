@@ -92,6 +92,39 @@ bool CheckGrids(const std::string& dir, const std::string& terrain, int checkpoi
   if (emptySlot)
     problems.push_back("The checkpoint layer " + layerPath + " has " + std::to_string(emptySlot) +
                        " objects whose code names no model of the model list; they draw nothing.");
+  // Every gate has a post on the bank at both ends of its line, the finish its own kind.
+  int gatePost = SceneryCode(SceneryRole::GatePost), finishPost = SceneryCode(SceneryRole::FinishPost);
+  for (int k = 1; k < checkpointCount && k < 256; ++k) {
+    if (!gateSeen[k]) continue;
+    int want = k == checkpointCount - 1 ? finishPost : gatePost;
+    std::vector<std::pair<int, int>> posts;
+    for (int r = 0; r < MapSize; ++r)
+      for (int c = 0; c < MapSize; ++c) {
+        if (value(c, r) != want || height(c, r) <= HighestWater) continue;
+        bool atGate = false;
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dc = -1; dc <= 1; ++dc) {
+            int cc = c + dc, rr = r + dr;
+            if (cc >= 0 && rr >= 0 && cc < MapSize && rr < MapSize && value(cc, rr) == k &&
+                height(cc, rr) <= HighestWater)
+              atGate = true;
+          }
+        if (atGate) posts.push_back({c, r});
+      }
+    bool bothEnds = false;
+    for (size_t a = 0; a < posts.size(); ++a)
+      for (size_t b = a + 1; b < posts.size(); ++b) {
+        int dc = posts[a].first - posts[b].first, dr = posts[a].second - posts[b].second;
+        bothEnds = bothEnds || dc * dc + dr * dr >= 16;
+      }
+    if (!bothEnds)
+      problems.push_back("The checkpoint layer " + layerPath + " has no " +
+                         (k == checkpointCount - 1 ? "finish posts" : "gate posts") +
+                         " on the banks at both ends of " +
+                         (k == checkpointCount - 1 ? "the finish line (checkpoint " : "gate ") +
+                         std::to_string(k) + (k == checkpointCount - 1 ? ")" : "") +
+                         ": a player would not see it coming.");
+  }
   for (int k = 0; k < checkpointCount; ++k)
     if (k > 255 || !gateSeen[k]) {
       problems.push_back("The checkpoint layer " + layerPath + " has no water cell holding checkpoint " +

@@ -3,8 +3,10 @@
 #include <cmath>
 #include <stdexcept>
 
+#include "models/model_catalog.h"
+
 namespace {
-constexpr double FirstGateAfter = 70;   // cells of run-up before the first gate
+constexpr double FirstGateAfter = 24;   // cells down the course to the first gate, in sight of the start
 constexpr double FinishBeforeEnd = 32;  // cells of water left behind the finish to stop in
 constexpr double GateHalfThickness = 1.5;
 constexpr double IslandClearance = 14;
@@ -66,4 +68,45 @@ void PaintGates(const std::vector<GatePlacement>& gates, const CoursePath& path,
       }
     }
   }
+}
+
+namespace {
+// Clears the object at (c, r), if any, together with the markers that turn it.
+void ClearObject(LevelGrids& grids, int c, int r) {
+  int v = grids.layer[CellIndex(c, r)];
+  if (grids.IsWater(c, r) || v < 5) return;
+  grids.layer[CellIndex(c, r)] = 0;
+  if (v % 2 == 0) return;
+  for (int dr = -1; dr <= 1; ++dr)
+    for (int dc = -1; dc <= 1; ++dc) {
+      int cc = c + dc, rr = r + dr;
+      if (cc >= 0 && rr >= 0 && cc < MapSize && rr < MapSize && !grids.IsWater(cc, rr) &&
+          grids.layer[CellIndex(cc, rr)] == v + 1)
+        grids.layer[CellIndex(cc, rr)] = 0;
+    }
+}
+}  // namespace
+
+int PlaceGatePosts(const std::vector<GatePlacement>& gates, const CoursePath& path, LevelGrids& grids) {
+  int posts = 0;
+  for (const GatePlacement& gate : gates) {
+    bool finish = &gate == &gates.back();
+    int code = SceneryCode(finish ? SceneryRole::FinishPost : SceneryRole::GatePost);
+    const CourseSample& s = SampleAt(path, gate.along);
+    for (int side = -1; side <= 1; side += 2) {
+      // Out along the gate line to the first cell of the bank.
+      for (double v = 0; v < s.halfWidth + 8; v += 0.5) {
+        int c = (int)std::lround(s.col - s.dirRow * v * side), r = (int)std::lround(s.row + s.dirCol * v * side);
+        if (grids.IsWater(c, r)) continue;
+        // Objects right beside the post would stand in it.
+        for (int dr = -1; dr <= 1; ++dr)
+          for (int dc = -1; dc <= 1; ++dc)
+            if (c + dc >= 0 && r + dr >= 0 && c + dc < MapSize && r + dr < MapSize) ClearObject(grids, c + dc, r + dr);
+        grids.layer[CellIndex(c, r)] = (uint8_t)code;
+        ++posts;
+        break;
+      }
+    }
+  }
+  return posts;
 }

@@ -22,3 +22,6 @@ struct GatePlacement {
 std::vector<GatePlacement> PlaceGates(const LevelDescription& level, const CoursePath& path);
 void PaintGates(const std::vector<GatePlacement>& gates, const CoursePath& path,
                 const RiverField& river, LevelGrids& grids);
+// A post on the bank at both ends of every gate line, chequered ones at the finish; any
+// scenery right beside a post makes room for it. Returns the number of posts.
+int PlaceGatePosts(const std::vector<GatePlacement>& gates, const CoursePath& path, LevelGrids& grids);

@@ -1,5 +1,6 @@
 #include "course_scenery.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "models/model_catalog.h"
@@ -71,20 +72,78 @@ struct Placer {
 
   int Pick(SceneryRole role) {
     int seasonBit = level.season == "winter" ? WinterOnly : SummerOnly;
+    const std::vector<std::string>& trees = level.theme.trees;
     std::vector<int> codes;
-    for (const SceneryModel& m : SceneryModels())
-      if (m.role == role && (m.seasons & seasonBit)) codes.push_back(m.code);
+    for (const SceneryModel& m : SceneryModels()) {
+      if (m.role != role || !(m.seasons & seasonBit)) continue;
+      // The level's theme names its trees.
+      if (role == SceneryRole::Tree && !trees.empty() &&
+          std::find(trees.begin(), trees.end(), m.file) == trees.end())
+        continue;
+      codes.push_back(m.code);
+    }
     return codes.empty() ? 0 : codes[random.Below((int)codes.size())];
   }
 
   SceneryRole LandRole() {
     double x = random.Unit();
-    if (x < 0.72) return SceneryRole::Tree;
-    if (x < 0.86) return level.season == "winter" ? SceneryRole::Tree : SceneryRole::Bush;
-    return SceneryRole::Rock;
+    if (x < level.theme.rockShare) return SceneryRole::Rock;
+    if (x < level.theme.rockShare + level.theme.bushShare)
+      return level.season == "winter" ? SceneryRole::Tree : SceneryRole::Bush;
+    return SceneryRole::Tree;
+  }
+
+  // The cell `across` cells to the right of the course at `along` (left when negative).
+  void CellBeside(double along, double across, int& c, int& r) const {
+    const CourseSample& s = SampleAt(path, along);
+    c = (int)std::lround(s.col - s.dirRow * across);
+    r = (int)std::lround(s.row + s.dirCol * across);
+  }
+
+  // A big boulder on top of every rock in the stream.
+  void Rocks() {
+    int code = 0, seasonBit = level.season == "winter" ? WinterOnly : SummerOnly;
+    for (const SceneryModel& m : SceneryModels())
+      if (m.role == SceneryRole::Rock && (m.seasons & seasonBit)) code = m.code;  // the largest comes last
+    for (const IslandDescription& island : level.islands) {
+      if (!island.rock) continue;
+      int c, r;
+      CellBeside(island.along, island.offset, c, r);
+      if (!Inside(c, r) || grids.IsWater(c, r)) continue;
+      PutTurnedAtRandom(c, r, code);
+    }
+  }
+
+  // Small villages: a row of huts up the bank looking at the river, a jetty below them.
+  void Villages() {
+    for (int v = 0; v < level.theme.villages; ++v) {
+      double along = path.length * (v + 0.6) / (level.theme.villages + 0.4);
+      int side = v % 2 ? 1 : -1;
+      const CourseSample& s = SampleAt(path, along);
+      for (int h = 0; h < 4; ++h) {
+        double at = along + (h - 1.5) * 6;
+        const CourseSample& here = SampleAt(path, at);
+        for (double t = 2.5; t < 7; t += 1) {
+          int c, r;
+          CellBeside(at, side * (here.halfWidth + t), c, r);
+          if (!Inside(c, r) || grids.IsWater(c, r) || WaterAround(c, r) || !RoomFor(c, r)) continue;
+          PutFacing(c, r, Pick(SceneryRole::Hut), here.col - c, here.row - r);
+          break;
+        }
+      }
+      for (double t = 0; t < 4; t += 0.5) {
+        int c, r;
+        CellBeside(along, side * (s.halfWidth + t), c, r);
+        if (!Inside(c, r) || grids.IsWater(c, r) || !WaterAround(c, r) || !RoomFor(c, r)) continue;
+        PutFacing(c, r, Pick(SceneryRole::Jetty), s.col - c, s.row - r);
+        break;
+      }
+    }
   }
 
   void Run() {
+    Rocks();
+    Villages();
     for (int r = 1; r < MapSize - 1; ++r) {
       for (int c = 1; c < MapSize - 1; ++c) {
         int n = CellIndex(c, r);
@@ -95,7 +154,7 @@ struct Placer {
         bool shore = WaterAround(c, r);
         double roll = random.Unit();
         if (island) {
-          if (!shore && roll < 0.35) PutTurnedAtRandom(c, r, Pick(SceneryRole::Rock));
+          if (!shore && roll < 0.35) PutTurnedAtRandom(c, r, Pick(roll < 0.2 ? SceneryRole::Tree : SceneryRole::Rock));
           continue;
         }
         if (shore) {
@@ -114,9 +173,9 @@ struct Placer {
           PutFacing(c, r, Pick(SceneryRole::Hut), s.col - c, s.row - r);
           continue;
         }
-        // Thick along the banks, thinning out into the hills.
+        // Thickest right along the banks, thinning out into the hills.
         if (t > level.sceneryReach) continue;
-        double nearness = t < 3 ? 0.5 : t < 14 ? 1.0 : t < 30 ? 0.45 : 0.12;
+        double nearness = t < 6 ? 1.6 : t < 14 ? 1.0 : t < 30 ? 0.45 : 0.12;
         if (roll < level.sceneryDensity * nearness) PutTurnedAtRandom(c, r, Pick(LandRole()));
       }
     }

@@ -15,6 +15,26 @@ struct IslandDescription {
   double offset = 0;
   double radiusAlong = 0;
   double radiusAcross = 0;
+  bool rock = false;  // a rock to steer round: the channel does not open up for it
+};
+
+// A stretch of the course where the channel takes another half width: a pool or a narrows.
+struct WidthStretch {
+  double along = 0, length = 0;  // cells along the course
+  double halfWidth = 0;
+};
+
+// A stretch of the course, in cells along it, where the banks rise steeply as a gorge.
+struct GorgeDescription {
+  double from = 0, to = 0;
+};
+
+// What grows and stands on a level's banks.
+struct SceneryTheme {
+  std::vector<std::string> trees;  // model files of its trees; empty: every tree of the season
+  double rockShare = 0.14;         // of the objects on the banks
+  double bushShare = 0.14;
+  int villages = 0;                // clusters of huts with jetties at the water
 };
 
 struct LevelDescription {
@@ -28,6 +48,9 @@ struct LevelDescription {
   std::vector<CourseStep> course;
   int checkpointCount = 2;  // checkpoint 0 (the open water) plus the gates 1..count-1
   std::vector<IslandDescription> islands;
+  std::vector<WidthStretch> widths;
+  std::vector<GorgeDescription> gorges;
+  SceneryTheme theme;
   double sceneryDensity = 0.05;  // chance that a land cell near the river holds an object
   double hillHeight = 40;        // height of the hills beyond the banks, in height bytes
   double bankRise = 3;           // height bytes gained per cell away from the water

@@ -18,9 +18,17 @@ const Section Sections[] = {
 };
 constexpr double BowX = -10.4, BowY = 2.95;
 
-const Colour HullRed{0.95, 0.12, 0.1}, HullWhite{0.96, 0.96, 0.94}, Stripe{0.1, 0.25, 0.9},
-    Deck{0.92, 0.9, 0.84}, Cockpit{0.25, 0.27, 0.32}, Seat{0.9, 0.9, 0.9},
-    Glass{0.55, 0.8, 1.0}, Frame{0.3, 0.3, 0.32}, Motor{0.08, 0.08, 0.1}, MotorTrim{0.95, 0.6, 0.05};
+// Strong, saturated colours: the boat is seen small, from behind, under the race's dim light.
+const Colour HullRed{1.0, 0.1, 0.08}, HullWhite{1.0, 1.0, 1.0}, Stripe{0.1, 0.3, 1.0},
+    Deck{1.0, 0.85, 0.1}, DeckStripe{1.0, 1.0, 1.0}, Cockpit{0.2, 0.22, 0.3}, Seat{0.15, 0.3, 0.85},
+    Glass{0.6, 0.9, 1.0}, Frame{0.2, 0.2, 0.22}, Motor{0.08, 0.08, 0.1}, Cowling{1.0, 0.45, 0.0},
+    MotorTrim{1.0, 1.0, 1.0}, Vest{1.0, 0.5, 0.0}, Skin{0.95, 0.75, 0.6}, Helmet{1.0, 0.1, 0.1};
+
+Placement At(double x, double y, double z) {
+  Placement p;
+  p.offset = {x, y, z};
+  return p;
+}
 
 // The profile of one section, port deck edge round the keel to the starboard deck edge.
 std::vector<Vec3> Profile(const Section& s) {
@@ -70,6 +78,9 @@ void Hull(Mesh& m) {
   }
   m.colour = Deck;
   OutwardTriangle(m, last[0], last[4], bow, Vec3{-9.5, 0, 0});
+  // Two white racing stripes down the foredeck, just above it.
+  for (int side = -1; side <= 1; side += 2)
+    m.Add(Box({-8.0, 2.62, side * 0.9 - 0.3}, {0.0, 2.72, side * 0.9 + 0.3}, DeckStripe), {});
   // Transom: red with the stripe carried round.
   std::vector<Vec3> stern = Profile(Sections[0]);
   Vec3 centre{Sections[0].x, 1.2, 0}, forward{0, 1.2, 0};
@@ -98,10 +109,19 @@ void Fittings(Mesh& m) {
   m.Add(Limb(topL, topR, 0.12, 0.12, 5, Frame), {});
   m.Add(Limb(lowL, topL, 0.12, 0.12, 5, Frame), {});
   m.Add(Limb(lowR, topR, 0.12, 0.12, 5, Frame), {});
-  // Outboard motor on the transom: cowling, trim band and leg into the water.
-  m.Add(Box({8.9, 1.6, -1.0}, {10.9, 3.6, 1.0}, Motor), {});
-  m.Add(Box({8.85, 2.9, -1.05}, {10.95, 3.15, 1.05}, MotorTrim), {});
+  // Outboard motor on the transom: orange cowling with a white band, dark leg into the water.
+  m.Add(Box({8.9, 1.6, -1.1}, {11.1, 3.9, 1.1}, Cowling), {});
+  m.Add(Box({8.85, 2.7, -1.15}, {11.15, 3.0, 1.15}, MotorTrim), {});
   m.Add(Box({9.6, -0.9, -0.35}, {10.4, 1.6, 0.35}, Motor), {});
+  // The driver on the left seat: orange vest, arms to the wheel, head in a red helmet.
+  m.Add(Box({4.3, 3.3, -2.0}, {5.4, 5.3, -0.7}, Vest), {});
+  m.Add(Limb({4.6, 4.9, -1.9}, {2.0, 4.0, -1.6}, 0.22, 0.18, 5, Vest), {});
+  m.Add(Limb({4.6, 4.9, -0.8}, {2.0, 4.0, -1.0}, 0.22, 0.18, 5, Vest), {});
+  m.Add(Frustum(5.3, 0.3, 5.7, 0.3, 6, Skin, false), At(4.85, 0, -1.35));
+  m.Add(Blob({0.75, 0.7, 0.7}, 4, 8, Helmet, 0.0, 91), At(4.85, 6.2, -1.35));
+  m.Add(Box({4.0, 6.0, -1.75}, {4.25, 6.35, -0.95}, Frame), {});  // visor
+  // The wheel.
+  m.Add(Limb({1.9, 3.6, -1.3}, {1.6, 4.3, -1.3}, 0.35, 0.35, 8, Frame), {});
   // A rail round the bow deck.
   m.Add(Limb({-3.5, 2.8, -2.5}, {-8.5, 3.15, -0.6}, 0.08, 0.08, 4, Frame), {});
   m.Add(Limb({-3.5, 2.8, 2.5}, {-8.5, 3.15, 0.6}, 0.08, 0.08, 4, Frame), {});

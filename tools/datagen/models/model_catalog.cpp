@@ -24,13 +24,17 @@ std::vector<SceneryModel> BuildList() {
       {"snowpine", 1, 1, 1, SceneryRole::Tree, WinterOnly},
       {"snowpine", 1.25, 1.5, 1.25, SceneryRole::Tree, WinterOnly},
       {"baretree", 1, 1, 1, SceneryRole::Tree, WinterOnly},
-      {"boulder", 1, 1, 1, SceneryRole::Rock, AllSeasons},
+      {"boulder", 1, 1, 1, SceneryRole::Rock, SummerOnly},
       {"slab", 1, 1, 1, SceneryRole::Rock, AllSeasons},
       {"hut", 1, 1, 1, SceneryRole::Hut, AllSeasons},
       {"jetty", 1, 1, 1, SceneryRole::Jetty, AllSeasons},
       {"reeds", 1, 1, 1, SceneryRole::Reeds, SummerOnly},
       {"pine", 1.3, 1.4, 1.3, SceneryRole::Tree, SummerOnly},
-      {"boulder", 1.6, 1.3, 1.5, SceneryRole::Rock, AllSeasons},
+      {"boulder", 1.6, 1.3, 1.5, SceneryRole::Rock, SummerOnly},
+      {"gatepost", 1, 1, 1, SceneryRole::GatePost, AllSeasons},
+      {"finishpost", 1, 1, 1, SceneryRole::FinishPost, AllSeasons},
+      {"snowboulder", 1, 1, 1, SceneryRole::Rock, WinterOnly},
+      {"snowboulder", 1.6, 1.3, 1.5, SceneryRole::Rock, WinterOnly},
   };
   std::vector<SceneryModel> list;
   int code = 5;
@@ -41,6 +45,12 @@ std::vector<SceneryModel> BuildList() {
   return list;
 }
 }  // namespace
+
+int SceneryCode(SceneryRole role) {
+  for (const SceneryModel& m : SceneryModels())
+    if (m.role == role) return m.code;
+  return 0;
+}
 
 const std::vector<SceneryModel>& SceneryModels() {
   static const std::vector<SceneryModel> list = BuildList();

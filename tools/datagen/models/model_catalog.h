@@ -15,6 +15,8 @@ enum class SceneryRole {
   Reeds,  // at the water's edge
   Jetty,  // at the water's edge, reaching out over the water
   Hut,    // near the water, door towards it
+  GatePost,    // on the bank at each end of a gate line
+  FinishPost,  // on the bank at each end of the finish line
 };
 
 inline constexpr int SummerOnly = 1, WinterOnly = 2, AllSeasons = 3;
@@ -29,6 +31,8 @@ struct SceneryModel {
 
 // The model list in file order.
 const std::vector<SceneryModel>& SceneryModels();
+// The layer code of the first model of a role, 0 when there is none.
+int SceneryCode(SceneryRole role);
 // Every distinct model file: name and mesh, the boat "vontel" first.
 struct ModelFile {
   std::string name;

@@ -1,5 +1,6 @@
 // Scenery models. Each stands on its origin with y up and, where it has a front (the hut's
 // door, the jetty's walk), faces +x; the level generator turns it with orientation markers.
+#include <cmath>
 #include <functional>
 #include <map>
 #include <stdexcept>
@@ -13,7 +14,8 @@ const Colour Bark{0.45, 0.3, 0.18}, PineGreen{0.1, 0.45, 0.18}, SpruceGreen{0.06
     GreyBark{0.42, 0.38, 0.34}, Stone{0.6, 0.6, 0.58}, DarkStone{0.45, 0.44, 0.42},
     BedStone{0.55, 0.5, 0.4}, Wood{0.6, 0.4, 0.22}, DarkWood{0.4, 0.25, 0.12},
     Roof{0.7, 0.18, 0.12}, WindowLight{1.0, 0.9, 0.5}, Reed{0.45, 0.6, 0.2},
-    Cattail{0.4, 0.25, 0.1}, BuoyRed{1.0, 0.15, 0.1}, BuoyWhite{1.0, 1.0, 1.0};
+    Cattail{0.4, 0.25, 0.1}, BuoyRed{1.0, 0.15, 0.1}, BuoyWhite{1.0, 1.0, 1.0},
+    MarkerYellow{1.0, 0.85, 0.1}, Black{0.06, 0.06, 0.07};
 
 Placement At(double x, double y, double z) {
   Placement p;
@@ -31,8 +33,8 @@ Mesh Conifer(int tiers, double height, double width, Colour needles, bool snowy)
     m.Add(Frustum(base, radius, top, 0, 8, needles, true), {});
     if (snowy) {
       // Snow lies on the upper part of each tier.
-      double cut = base + (top - base) * 0.4;
-      m.Add(Frustum(cut, radius * 0.6 * 1.12, top + 0.15, 0, 8, Snow, false), {});
+      double cut = base + (top - base) * 0.25;
+      m.Add(Frustum(cut, radius * 0.75 * 1.1, top + 0.2, 0, 8, Snow, false), {});
     }
   }
   return m;
@@ -82,6 +84,14 @@ Mesh Boulder() {
   Mesh m;
   m.Add(Blob({1.7, 1.2, 1.4}, 5, 8, Stone, 0.22, 51), At(0, 0.5, 0));
   m.Add(Blob({0.8, 0.6, 0.8}, 4, 6, DarkStone, 0.2, 52), At(1.4, 0.2, 0.8));
+  return m;
+}
+
+// A boulder under a thick cap of snow, for the winter banks.
+Mesh SnowBoulder() {
+  Mesh m = Boulder();
+  m.Add(Blob({1.55, 0.6, 1.3}, 4, 8, Snow, 0.15, 53), At(0, 1.25, 0));
+  m.Add(Blob({0.7, 0.3, 0.7}, 3, 6, Snow, 0.15, 54), At(1.4, 0.65, 0.8));
   return m;
 }
 
@@ -153,6 +163,38 @@ Mesh Buoy() {
   return m;
 }
 
+// A tall pole in bands of two colours with a flag on top, seen from far down the river
+// against the banks and the fog. Its foot goes a little into the ground.
+Mesh BandedPost(Colour a, Colour b, Colour flag, bool chequered) {
+  Mesh m;
+  const int bands = 8;
+  const double height = 11.0, band = height / bands;
+  for (int k = 0; k < bands; ++k) {
+    double y0 = -0.5 + k * band, y1 = y0 + band;
+    if (!chequered) {
+      m.Add(Frustum(y0, 0.55, y1, 0.55, 8, k % 2 ? b : a, k == 0 || k == bands - 1), {});
+      continue;
+    }
+    // Square in section, each face a square of its own colour, alternating round and up.
+    for (int face = 0; face < 4; ++face) {
+      m.colour = (k + face) % 2 ? b : a;
+      double r = 0.6, a0 = face * 1.5707963, a1 = a0 + 1.5707963;
+      Vec3 p0{r * std::cos(a0) * 1.414, y0, r * std::sin(a0) * 1.414};
+      Vec3 p1{r * std::cos(a1) * 1.414, y0, r * std::sin(a1) * 1.414};
+      OutwardTriangle(m, p0, p1, p1 + Vec3{0, band, 0}, {0, y0 + band / 2, 0});
+      OutwardTriangle(m, p0, p1 + Vec3{0, band, 0}, p0 + Vec3{0, band, 0}, {0, y0 + band / 2, 0});
+    }
+  }
+  double top = -0.5 + height;
+  m.Add(Blob({0.7, 0.7, 0.7}, 4, 8, flag, 0.0, 81), At(0, top + 0.5, 0));
+  // A pennant facing both ways, so it shows from up and down the river.
+  m.colour = flag;
+  Vec3 f0{0, top - 0.2, 0}, f1{0, top - 2.2, 0}, f2{0, top - 1.2, 2.6};
+  m.Triangle(f0, f1, f2);
+  m.Triangle(f0, f2, f1);
+  return m;
+}
+
 Mesh RiverStones() {
   Mesh m;
   // Low enough to stay under the water surface wherever a river bed lies.
@@ -175,12 +217,15 @@ Mesh SceneryMesh(const std::string& name) {
       {"bush", Bush},
       {"baretree", BareTree},
       {"boulder", Boulder},
+      {"snowboulder", SnowBoulder},
       {"slab", Slab},
       {"hut", Hut},
       {"jetty", Jetty},
       {"reeds", Reeds},
       {"buoy", Buoy},
       {"riverstones", RiverStones},
+      {"gatepost", [] { return BandedPost(BuoyRed, BuoyWhite, MarkerYellow, false); }},
+      {"finishpost", [] { return BandedPost(Black, BuoyWhite, BuoyRed, true); }},
   };
   auto it = makers.find(name);
   if (it == makers.end()) throw std::runtime_error("no scenery model called " + name);

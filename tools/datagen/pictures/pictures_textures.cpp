@@ -28,7 +28,9 @@ float Smoothstep(float a, float b, float v) {
 
 Canvas MakeSummerLand() {
   // Kept light, fine-grained and even: the terrain tints it green by height, and it
-  // repeats on every map cell, so large patches would show the grid.
+  // repeats on every map cell, so large patches would show the grid. Its grey leans to
+  // blue: the deep river bed keeps the texture's own colour (the height tint is white
+  // there), and with clear water over it the bed must read as water, not as grass.
   const int size = 256;
   Canvas canvas(size, size);
   for (int y = 0; y < size; ++y)
@@ -36,7 +38,7 @@ Canvas MakeSummerLand() {
       float u = x / float(size), v = y / float(size);
       float soft = TileFbm(u * 4, v * 4, 4, 4, 101);
       float fine = TileFbm(u * 48, v * 48, 48, 2, 103);
-      Rgb earth{0.70f, 0.66f, 0.55f}, grass{0.78f, 0.84f, 0.66f};
+      Rgb earth{0.50f, 0.54f, 0.66f}, grass{0.60f, 0.68f, 0.80f};
       Rgb c = Mix(earth, grass, 0.55f + 0.5f * (soft - 0.5f));
       c = Scale(c, 0.90f + 0.18f * fine);
       canvas.At(x, y) = c;
@@ -48,11 +50,11 @@ Canvas MakeSummerLand() {
     Point tip{root.x + std::cos(angle) * length, root.y + std::sin(angle) * length};
     bool light = rng.Unit() < 0.5f;
     WrappedStroke(canvas, root, tip, 1.0f,
-                  light ? Rgb{0.90f, 0.95f, 0.78f} : Rgb{0.52f, 0.58f, 0.44f}, 0.35f);
+                  light ? Rgb{0.80f, 0.88f, 0.96f} : Rgb{0.40f, 0.46f, 0.58f}, 0.35f);
   }
   for (int k = 0; k < 60; ++k) {  // small pebbles
     Point p{rng.Range(0, size), rng.Range(0, size)};
-    WrappedStroke(canvas, p, {p.x + 1.2f, p.y + 0.6f}, 2.0f, {0.82f, 0.78f, 0.70f}, 0.5f);
+    WrappedStroke(canvas, p, {p.x + 1.2f, p.y + 0.6f}, 2.0f, {0.70f, 0.70f, 0.78f}, 0.5f);
   }
   return canvas;
 }
@@ -98,7 +100,7 @@ Canvas MakeWater() {
       float ridge = 1 - std::fabs(2 * n - 1);
       float crest = std::pow(ridge, 6.0f);
       float depth = TileFbm(u * 2, v * 2, 8, 3, 311);
-      Rgb deep{0.08f, 0.23f, 0.35f}, shallow{0.12f, 0.31f, 0.42f};
+      Rgb deep{0.05f, 0.20f, 0.45f}, shallow{0.10f, 0.30f, 0.56f};
       Rgb c = Mix(deep, shallow, depth);
       c = Add(c, Scale({0.50f, 0.66f, 0.76f}, crest * 0.65f));
       canvas.At(x, y) = c;
@@ -107,20 +109,28 @@ Canvas MakeWater() {
 }
 
 Canvas MakeSmoke() {
-  // A soft puff fading to pure black well inside the edges: drawn additively.
+  // A wide, soft puff of spray fading to pure black at the edges (it is drawn additively):
+  // a low glow over most of the quad, a denser core and fine droplets, so that a stream of
+  // them reads as a cloud of spray and not as a line of bright dots.
   const int size = 128;
   Canvas canvas(size, size);
+  PictureRng rng(409);
   for (int y = 0; y < size; ++y)
     for (int x = 0; x < size; ++x) {
       float dx = (x + 0.5f - size / 2.0f) / (size / 2.0f);
       float dy = (y + 0.5f - size / 2.0f) / (size / 2.0f);
       float r = std::sqrt(dx * dx + dy * dy);
-      float billow = Fbm(x * 0.05f, y * 0.05f, 4, 401);
-      float body = std::clamp(1 - r / (0.62f + 0.3f * billow), 0.0f, 1.0f);
-      float light = std::pow(body, 1.4f) * (0.55f + 0.6f * billow);
-      light *= 1 - Smoothstep(0.8f, 0.94f, r);
-      canvas.At(x, y) = Scale({0.96f, 0.97f, 1.0f}, std::min(light, 1.0f));
+      float billow = Fbm(x * 0.06f, y * 0.06f, 4, 401);
+      float glow = std::exp(-r * r * 2.4f) * (0.55f + 0.6f * billow);
+      float core = std::exp(-r * r * 10.0f) * 0.3f;
+      float light = (glow + core) * (1 - Smoothstep(0.82f, 0.98f, r));
+      canvas.At(x, y) = Scale({0.92f, 0.96f, 1.0f}, std::min(light, 1.0f));
     }
+  for (int k = 0; k < 220; ++k) {  // droplets
+    float a = rng.Range(0, 2 * kPi), d = std::sqrt(rng.Unit()) * size * 0.38f;
+    int x = int(size / 2 + std::cos(a) * d), y = int(size / 2 + std::sin(a) * d);
+    canvas.Glow(x, y, {1, 1, 1}, rng.Range(0.1f, 0.35f) * (1 - d / (size * 0.45f)));
+  }
   return canvas;
 }
 

@@ -1,0 +1,116 @@
+// Race frames drawn from the generated data set: the real textures, models and level 1,
+// at the start of the race, at each detail level.
+#include <GL/gl.h>
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <string>
+
+#include "gl_context.h"
+#include "race/race_setup.h"
+#include "race/race_state.h"
+#include "render/loaders.h"
+#include "render/model_list.h"
+#include "render/race_scene.h"
+#include "render/render_state.h"
+#include "shell/state.h"
+
+namespace {
+
+// A generated data set in a directory of its own, the working directory while it lives.
+class GeneratedRace : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    std::string pattern = (std::filesystem::temp_directory_path() / "vontel-race-XXXXXX").string();
+    ASSERT_TRUE(mkdtemp(pattern.data()));
+    dir = pattern;
+    previous = std::filesystem::current_path();
+    std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --no-title-music '" + dir +
+                          "/data' > /dev/null 2>&1";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    std::filesystem::current_path(dir);
+    OpenTestContext();
+    RiverTexture = UploadTexture(LoadJpeg("data/fluss.jpg"));
+    WinterRiverTexture = UploadTexture(LoadJpeg("data/flusswinter.jpg"));
+    WaterTexture = UploadTexture(LoadJpeg("data/water.jpg"));
+    SmokeTexture = UploadTexture(LoadJpeg("data/smoke.jpg"));
+    OsdTexture = UploadTexture(LoadJpeg("data/osd.jpg"));
+    std::memset(ModelTable, 0, sizeof ModelTable);
+    ModelTable[0] = LoadModel("data/vontel.rib", 1, 1, 1);
+    LoadModelList("data/models.cfg");
+  }
+  static void TearDownTestSuite() {
+    std::error_code ignored;
+    std::filesystem::current_path(previous, ignored);
+    std::filesystem::remove_all(dir, ignored);
+  }
+
+  // The first frame of level 1 with the boat at its start.
+  TBitmap StartFrame(bool transparentWater) {
+    OpenTestContext();
+    LoadLevel("level1");
+    ScreenState = StateStartup;  // posed by hand: no physics
+    Season = "normal";
+    TransparentWater = transparentWater;
+    SmokeOn = true;
+    OverlayOn = false;
+    WavePhase = 0;
+    DrawRaceScene();
+    glFinish();
+    return ReadTestPixels();
+  }
+
+  static inline std::string dir;
+  static inline std::filesystem::path previous;
+};
+
+struct Rgb {
+  int r = 0, g = 0, b = 0;
+};
+
+// The mean colour of a small patch of the 800 x 600 picture.
+Rgb Patch(const TBitmap& picture, int cx, int cy) {
+  Rgb sum;
+  int n = 0;
+  for (int y = cy - 6; y <= cy + 6; ++y)
+    for (int x = cx - 6; x <= cx + 6; ++x, ++n) {
+      const uint8_t* p = picture.PixelAt(x, y);
+      sum.r += p[0], sum.g += p[1], sum.b += p[2];
+    }
+  return {sum.r / n, sum.g / n, sum.b / n};
+}
+
+}  // namespace
+
+// The start of level 1 at each detail level. Beside and behind the boat the river reads as
+// water, clear or opaque: blue leads green. The first gate stands in sight: its posts show
+// above the water in their red, against the banks and the fog.
+TEST_F(GeneratedRace, StartOfLevelOneShowsWaterAndTheFirstGate) {
+  struct Spot {
+    const char* where;
+    int x, y;
+  };
+  const Spot spots[] = {{"left of the boat", 250, 350}, {"right of the boat", 550, 350},
+                        {"behind the boat", 400, 500}, {"ahead", 400, 230}};
+  for (bool clear : {false, true}) {
+    TBitmap frame = StartFrame(clear);
+    SaveTestPicture(frame, clear ? "generated_race_detail3" : "generated_race_detail2");
+    for (const Spot& s : spots) {
+      Rgb c = Patch(frame, s.x, s.y);
+      EXPECT_GE(c.b, c.g + 10) << (clear ? "clear water, " : "opaque water, ") << s.where << ": "
+                               << c.r << " " << c.g << " " << c.b;
+      EXPECT_GE(c.b, c.r + 10) << s.where;
+    }
+    int red = 0;
+    for (int y = 60; y < 300; ++y)
+      for (int x = 0; x < 800; ++x) {
+        const uint8_t* p = frame.PixelAt(x, y);
+        red += p[0] > 90 && p[0] > p[1] + 50 && p[0] > p[2] + 50;
+      }
+    EXPECT_GT(red, 40) << "no red post bands in view";
+  }
+}
