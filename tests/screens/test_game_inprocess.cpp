@@ -1,8 +1,10 @@
 // The whole game in this process: the real start-up, main loop and forms, driven through
-// injected input at every message pass, with the autopilot steering the race.
+// injected input at every message pass, racing a short test course in place of level 1.
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -12,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
+#include "race/boat_physics.h"
 #include "race/level_file.h"
 #include "race/race_simulator.h"
 #include "race/race_state.h"
@@ -99,14 +102,11 @@ struct Driver {
         } else if (ScreenState == StateRace) {
           // Ticks come faster than 30 ms: the race runs on ticks, so only the wait shrinks.
           Form1->ThreadedTimer1.SetInterval(5);
+          // The test course is open water: full throttle straight ahead finishes it.
           if (TickCount != lastTick) {
             lastTick = TickCount;
-            AutopilotKeys wanted = AutopilotDecide();
-            PostKeyChange(held.up, wanted.up, 38);
-            PostKeyChange(held.down, wanted.down, 40);
-            PostKeyChange(held.left, wanted.left, 37);
-            PostKeyChange(held.right, wanted.right, 39);
-            held = wanted;
+            PostKeyChange(held.up, TickCount > KeysLiveAfterTick, 38);
+            held.up = TickCount > KeysLiveAfterTick;
           }
         } else if (ScreenState == StateResult) {
           Form1->ThreadedTimer1.SetInterval(30);
@@ -145,6 +145,26 @@ struct Driver {
     }
   }
 };
+// Level 1's grids become a short test course: open water everywhere, and the checkpoints
+// as rings around the boat's start cell (row 14, column 311): checkpoint 0 a wide disc
+// that holds the start, then one ring of two cells per checkpoint, the last one everything
+// beyond. Going straight ahead passes them all in order within a few seconds, so the
+// driven game spends its time on the screens, not on a long race.
+void MakeLevelOneATestCourse(const fs::path& data) {
+  LevelHeader header = ReadLevelHeader((data / "level1.dcc").string());
+  ASSERT_TRUE(header.Available);
+  int last = header.CheckpointCount - 1;
+  std::string heights(GridBytes, (char)20), layer(GridBytes, 0);
+  for (int r = 0; r < GridSize; r++)
+    for (int c = 0; c < GridSize; c++) {
+      double d = std::sqrt((r - 14.0) * (r - 14.0) + (c - 311.0) * (c - 311.0));
+      int v = d < 12 ? 0 : 1 + (int)((d - 12) / 2);
+      layer[r * GridSize + c] = (char)std::min(v, last);
+    }
+  std::ofstream(data / (header.TerrainName + ".raw"), std::ios::binary) << heights;
+  std::ofstream(data / (header.TerrainName + "add.raw"), std::ios::binary) << layer;
+}
+
 // A generated data set in `data`, with detail level 2 chosen already (no setup dialog).
 void PrepareDataSet(const fs::path& data) {
   // The data set the end-to-end tests generate once per build, when it is there.
@@ -157,6 +177,7 @@ void PrepareDataSet(const fs::path& data) {
     std::string datagen = std::string(VONTEL_BINARY_DIR) + "/bin/datagen " + data.string();
     ASSERT_EQ(std::system((datagen + " > /dev/null").c_str()), 0) << datagen;
   }
+  MakeLevelOneATestCourse(data);
   std::vector<std::string> lines;
   std::ifstream in(data / "vontel.cfg");
   for (std::string line; std::getline(in, line);) lines.push_back(line);
