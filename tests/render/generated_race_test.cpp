@@ -17,7 +17,8 @@
 #include "render/model_list.h"
 #include "render/race_scene.h"
 #include "render/render_state.h"
-#include "shell/state.h"
+#include "core/game_state.h"
+#include "support/temp_dir.h"
 
 namespace {
 
@@ -25,9 +26,7 @@ namespace {
 class GeneratedRace : public testing::Test {
  protected:
   static void SetUpTestSuite() {
-    std::string pattern = (std::filesystem::temp_directory_path() / "vontel-race-XXXXXX").string();
-    ASSERT_TRUE(mkdtemp(pattern.data()));
-    dir = pattern;
+    dir = MakeTempDir("race");
     previous = std::filesystem::current_path();
     std::string command = std::string(VONTEL_BINARY_DIR) + "/bin/datagen --no-title-music '" + dir +
                           "/data' > /dev/null 2>&1";
