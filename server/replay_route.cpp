@@ -70,7 +70,7 @@ HttpResponse HandleReplayUpload(const HttpRequest& request, RouteContext& contex
   if (v.Verdict != ReplayVerdict::Verified)
     return TextAnswer(StatusOf(v.Verdict), std::string(ReplayVerdictName(v.Verdict)) + ": " +
                                                v.Reason);
-  const std::string& level = context.Replays->LevelNames[v.Level->Digest];
+  const std::string& level = context.Replays->LevelNames.at(v.Level->Digest);
   int rank = context.Store.MarkVerified(level, player.Key(), v.Run.StoredSeconds,
                                         WriteReplay(v.Run));
   if (rank == 0)
