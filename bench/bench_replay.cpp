@@ -1,6 +1,9 @@
 // Verified replays per second: the autopilot's run on every level of a generated data set
 // is recorded once; then the replays are verified from their bytes (read, level found by
 // digest, raced again to the end, time compared) over and over, on one core.
+// Then, when the results server is built, the same replays go to a vontel-results started
+// with --levels on the data set: each level's result is stored by GET, and the replays are
+// posted over loopback by two clients for 3 s (the server races one at a time).
 // Usage: bench_replay [--save DIR]   (DIR receives the replays as level<n>.rpl)
 #include <chrono>
 #include <cstdio>
@@ -10,6 +13,21 @@
 #include <string>
 #include <unistd.h>
 #include <vector>
+#ifdef VONTEL_RESULTS_SERVER
+#include <csignal>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/wait.h>
+#include <arpa/inet.h>
+
+#include <atomic>
+#include <thread>
+
+#include "core/percent_encoding.h"
+#include "support/loopback.h"
+#include "race/level_file.h"
+#endif
 
 #include "race/race_simulator.h"
 #include "race/race_sounds.h"
@@ -17,6 +35,91 @@
 #include "race/replay_race.h"
 
 namespace fs = std::filesystem;
+
+#ifdef VONTEL_RESULTS_SERVER
+namespace {
+
+// One request on a new connection; the answer's status (0: none).
+int Send(int port, const std::string& request) {
+  int fd = socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in addr{};
+  addr.sin_family = AF_INET;
+  addr.sin_port = htons(port);
+  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (fd < 0 || connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
+    if (fd >= 0) close(fd);
+    return 0;
+  }
+  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
+  std::string all;
+  char buffer[4096];
+  for (;;) {
+    pollfd p{fd, POLLIN, 0};
+    if (poll(&p, 1, 10000) <= 0) break;
+    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
+    if (n <= 0) break;
+    all.append(buffer, n);
+  }
+  close(fd);
+  return all.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(all.c_str() + 9) : 0;
+}
+
+// The first word of the level's name line: what the game uploads for it.
+std::string UploadName(const std::string& path) {
+  LevelFileReader file;
+  OpenLevelFile(file, path);
+  ReadAvailableLine(file);
+  std::string line = ReadPlainLine(file);
+  size_t begin = line.find_first_not_of(" \t");
+  size_t end = line.find_first_of(" \t", begin);
+  return line.substr(begin, end == std::string::npos ? end : end - begin);
+}
+
+void BenchThroughHttp(const std::vector<std::string>& replays, const std::vector<int>& numbers,
+                      const std::vector<int>& seconds, double meanSeconds) {
+  int port = FreePort();
+  std::string db = "sqlite:" + (fs::current_path() / "results.db").string();
+  std::string levels = (fs::current_path() / "data").string();
+  pid_t server = fork();
+  if (server == 0) {
+    std::string listen = "127.0.0.1:" + std::to_string(port);
+    if (!std::freopen("/dev/null", "w", stderr)) _exit(127);
+    execl(VONTEL_RESULTS_SERVER, VONTEL_RESULTS_SERVER, "--listen", listen.c_str(), "--db",
+          db.c_str(), "--levels", levels.c_str(), "--rate-limit", "0", (char*)nullptr);
+    _exit(127);
+  }
+  for (int i = 0; i < 500 && Send(port, "GET /vontel2/ping HTTP/1.0\r\n\r\n") != 200; i++)
+    usleep(20000);
+  std::vector<std::string> posts;
+  for (size_t i = 0; i < replays.size(); i++) {
+    std::string level = EncodeQueryItem(UploadName("data/level" + std::to_string(numbers[i]) + ".dcc"));
+    Send(port, "GET /vontel2/import.php3?mirvak+" + level + "+Bench+" +
+                   std::to_string(seconds[i]) + " HTTP/1.0\r\n\r\n");
+    posts.push_back("POST /vontel2/replay?name=Bench HTTP/1.0\r\nContent-Length: " +
+                    std::to_string(replays[i].size()) + "\r\n\r\n" + replays[i]);
+  }
+  std::atomic<int> verified{0}, done{0};
+  auto t0 = std::chrono::steady_clock::now();
+  auto client = [&](size_t first) {
+    for (size_t i = first; std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3); i++) {
+      if (Send(port, posts[i % posts.size()]) == 200) verified++;
+      done++;
+    }
+  };
+  std::thread a(client, 0), b(client, posts.size() / 2);
+  a.join();
+  b.join();
+  double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - t0).count();
+  kill(server, SIGTERM);
+  waitpid(server, nullptr, 0);
+  std::printf("through HTTP: verified %d of %d posted replays in %.2f s: %.0f per second "
+              "(%.0f per second scaled to 100 s races)\n",
+              verified.load(), done.load(), elapsed, done / elapsed,
+              done / elapsed * meanSeconds / 100.0);
+}
+
+}  // namespace
+#endif
 
 int main(int argc, char** argv) {
   std::string saveDir = argc == 3 && std::string(argv[1]) == "--save" ? argv[2] : "";
@@ -35,6 +138,7 @@ int main(int argc, char** argv) {
 
   ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
   std::vector<std::string> replays;
+  std::vector<int> numbers, storedSeconds;
   double raceSeconds = 0;
   for (const ReplayLevel& level : catalog.Levels) {
     ReplayRecorder recorder;
@@ -46,6 +150,8 @@ int main(int argc, char** argv) {
     if (!run.Finished) continue;
     replays.push_back(WriteReplay(MakeReplay(level.Digest, run.RaceTicks, recorder.Events)));
     raceSeconds += run.RaceSeconds;
+    numbers.push_back(level.Number);
+    storedSeconds.push_back(run.StoredSeconds);
     std::printf("level %d: %.2f s race, %d key events, replay %zu bytes\n", level.Number,
                 run.RaceSeconds, (int)recorder.Events.size(), replays.back().size());
     if (!saveDir.empty()) {
@@ -73,6 +179,9 @@ int main(int argc, char** argv) {
   std::printf("verifications per second: %.0f (%.0f per second of CPU)\n", done / elapsed, done / cpu);
   std::printf("scaled to 100 s races: %.0f per second (%.0f per second of CPU)\n",
               done / elapsed * meanSeconds / 100.0, done / cpu * meanSeconds / 100.0);
+#ifdef VONTEL_RESULTS_SERVER
+  BenchThroughHttp(replays, numbers, storedSeconds, meanSeconds);
+#endif
   fs::remove_all(dir, error);
   return verified == done ? 0 : 1;
 }

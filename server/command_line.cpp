@@ -26,7 +26,10 @@ std::string UsageText() {
          "  --trusted-proxy ADDR a proxy in front (repeatable): for its connections the\n"
          "                       last hop of X-Forwarded-For is the client's address\n"
          "  --levels DIR         take results only for the levels of the level files\n"
-         "                       (levelN.dcc) in DIR; others are refused\n"
+         "                       (levelN.dcc) in DIR; others are refused. Replays sent\n"
+         "                       in are raced again on these levels\n"
+         "  --verified-only      rank and show only results whose replay was verified\n"
+         "                       (needs --levels; other results are kept, not shown)\n"
          "  --durable            answer \"stored\" only once the result is flushed to\n"
          "                       disk, so it survives a power loss too (slower)\n"
          "  --async-commit       PostgreSQL only: answer before the commit is on disk\n"
@@ -59,6 +62,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
     }
     if (arg == "--durable") {
       options.Durable = true;
+      continue;
+    }
+    if (arg == "--verified-only") {
+      options.VerifiedOnly = true;
       continue;
     }
     if (arg == "--async-commit") {
@@ -105,6 +112,10 @@ bool ParseCommandLine(const std::vector<std::string>& args, ServerOptions& optio
       error = "bad value for " + arg + ": " + value;
       return false;
     }
+  }
+  if (options.VerifiedOnly && options.LevelsDir.empty()) {
+    error = "--verified-only needs --levels: without levels no replay can be verified";
+    return false;
   }
   if (options.Durable && options.AsyncCommit) {
     error = "--durable and --async-commit contradict each other";

@@ -1,5 +1,6 @@
 #pragma once
 // The server's command line.
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -21,6 +22,8 @@ struct ServerOptions {
   std::vector<std::string> TrustedProxies;  // peers whose X-Forwarded-For is believed
   std::string LevelsDir;      // when set, only these levels take results
   std::set<std::string> Levels;  // read from LevelsDir at start (UTF-8, as imports name them)
+  std::shared_ptr<struct ReplayCheck> Replays;  // LevelsDir's courses, for replays sent in
+  bool VerifiedOnly = false;  // rank and show verified results only
   bool Help = false;
 };
 

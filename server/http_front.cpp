@@ -23,6 +23,7 @@
 #include "client_address.h"
 #include "http_request.h"
 #include "http_routes.h"
+#include "replay_route.h"
 #include "log_line.h"
 #include "page_cache.h"
 #include "rate_limit.h"
@@ -57,6 +58,9 @@ struct Connection {
   bool Started = false;  // a byte of the current request has arrived
   bool CloseAfter = false;
   bool PeerDone = false;  // the client will send nothing more
+  bool AwaitingBody = false;  // Pending's head is in; its body is still arriving
+  HttpRequest Pending;
+  std::string PendingClient;
   int Served = 0;
 };
 
@@ -74,7 +78,8 @@ class Front {
  public:
   Front(const ServerOptions& options, ResultStore& store)
       : options_(options), limit_(options.RateLimitPerMinute),
-        context_{store, pages_, options.LevelsDir.empty() ? nullptr : &options.Levels} {}
+        context_{store, pages_, options.LevelsDir.empty() ? nullptr : &options.Levels,
+                 options.Replays.get()} {}
   ~Front() {
     for (auto& entry : connections_) close(entry.first);
     if (listenFd_ >= 0) close(listenFd_);
@@ -259,7 +264,9 @@ class Front {
     int fd = c.Fd;
     uint64_t serial = c.Serial;
     // Reads what has come, but never much past the head's limit before looking at it.
-    while (c.St == State::Draining || c.In.size() <= RequestHeadMax) {
+    size_t readMax = c.AwaitingBody ? (size_t)c.Pending.ContentLength + RequestHeadMax
+                                    : RequestHeadMax;
+    while (c.St == State::Draining || c.In.size() <= readMax) {
       ssize_t n = recv(c.Fd, buffer, sizeof buffer, 0);
       if (n > 0) {
         if (c.St == State::Draining) {
@@ -293,6 +300,16 @@ class Front {
 
   // Starts the next request when its head is complete, or refuses it once it is too long.
   void NextRequest(Connection& c, Clock::time_point now) {
+    if (c.AwaitingBody) {
+      // The body counts against the same deadline as the head it came with.
+      size_t length = (size_t)c.Pending.ContentLength;
+      if (c.In.size() < length) return;
+      c.AwaitingBody = false;
+      HttpRequest request = std::move(c.Pending);
+      request.Body = c.In.substr(0, length);
+      c.In.erase(0, length);
+      return Dispatch(c, std::move(request), c.PendingClient, now);
+    }
     size_t end = FindHeadEnd(c.In);
     if (end == 0) {
       if (int status = HeadTooLong(c.In))
@@ -320,10 +337,32 @@ class Front {
       return;
     }
     std::string client = ClientAddress(c.Peer, request.ForwardedFor, options_.TrustedProxies);
-    if (request.HasBody) {
-      Refuse(c, client, 413, "No request here has a body.", now, &request);
+    if (request.Method == "POST" && request.Path == ReplayPath) {
+      // The one request with a body: its length is given up front and bounded.
+      if (request.Chunked || request.ContentLength < 0) {
+        Refuse(c, client, 411, "A replay is sent with a Content-Length.", now, &request);
+        return;
+      }
+      if (request.ContentLength > (long long)ReplayUploadMax) {
+        Refuse(c, client, 413, "A replay is at most " + std::to_string(ReplayUploadMax / 1024) +
+               " KiB.", now, &request);
+        return;
+      }
+      if (request.ContentLength > 0) {
+        c.AwaitingBody = true;
+        c.Pending = std::move(request);
+        c.PendingClient = client;
+        return NextRequest(c, now);
+      }
+    } else if (request.HasBody) {
+      Refuse(c, client, 413, "No request here but a replay has a body.", now, &request);
       return;
     }
+    Dispatch(c, std::move(request), client, now);
+  }
+
+  void Dispatch(Connection& c, HttpRequest request, const std::string& client,
+                Clock::time_point now) {
     if (!limit_.Allow(client)) {
       Send(c, TextAnswer(429, "Too many requests from your address; try again in a minute."),
            false, now, client, &request);
@@ -434,6 +473,7 @@ class Front {
       if (it == connections_.end()) continue;
       Connection& c = *it->second;
       if (c.St == State::Reading && (c.Started || c.Served == 0)) {
+        c.AwaitingBody = false;
         // A request that did not arrive in time counts against its sender; its answer
         // gets the usual time to leave.
         Refuse(c, c.Peer, 408, "The request did not arrive in time.", now);

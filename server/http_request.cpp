@@ -86,6 +86,8 @@ int ParseRequestHead(const std::string& head, HttpRequest& out) {
 
   bool close = false, keepAlive = false;
   out.HasBody = false;
+  out.ContentLength = -1;
+  out.Chunked = false;
   out.ForwardedFor.clear();
   for (int i = 1; i < count; i++) {
     const std::string& h = lines[i];
@@ -105,9 +107,13 @@ int ParseRequestHead(const std::string& head, HttpRequest& out) {
       if (v.find("keep-alive") != std::string::npos) keepAlive = true;
     } else if (name == "content-length") {
       if (value.empty() || value.find_first_not_of("0123456789") != std::string::npos) return 400;
-      if (value.find_first_not_of('0') != std::string::npos) out.HasBody = true;
+      // Two lengths, or one past any body we would take, are refused before reading on.
+      if (out.ContentLength >= 0 || value.size() > 12) return 400;
+      out.ContentLength = std::stoll(value);
+      if (out.ContentLength > 0) out.HasBody = true;
     } else if (name == "transfer-encoding") {
       out.HasBody = true;
+      out.Chunked = true;
     } else if (name == "x-forwarded-for") {
       if (!out.ForwardedFor.empty()) out.ForwardedFor += ",";
       out.ForwardedFor += value;

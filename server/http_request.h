@@ -15,6 +15,9 @@ struct HttpRequest {
   std::string Version;  // "HTTP/1.0" or "HTTP/1.1"
   bool KeepAlive = false;
   bool HasBody = false;       // Content-Length above 0, or any Transfer-Encoding
+  long long ContentLength = -1;  // -1: no Content-Length header
+  bool Chunked = false;          // any Transfer-Encoding (never taken: a body needs a length)
+  std::string Body;              // read by the front for the one route that takes a body
   std::string ForwardedFor;   // every X-Forwarded-For header, joined by commas
 };
 

@@ -3,6 +3,7 @@
 #include "core/results_protocol.h"
 #include "import.h"
 #include "pages.h"
+#include "replay_route.h"
 
 namespace {
 
@@ -28,9 +29,12 @@ const char* StatusText(int status) {
     case 403: return "Forbidden";
     case 404: return "Not Found";
     case 405: return "Method Not Allowed";
+    case 409: return "Conflict";
+    case 411: return "Length Required";
     case 408: return "Request Timeout";
     case 413: return "Content Too Large";
     case 414: return "URI Too Long";
+    case 422: return "Unprocessable Content";
     case 429: return "Too Many Requests";
     case 431: return "Request Header Fields Too Large";
     case 500: return "Internal Server Error";
@@ -69,6 +73,8 @@ std::string SerializeResponse(const HttpResponse& response, bool keepAlive) {
 
 HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
   bool head = request.Method == "HEAD";
+  if (request.Method == "POST" && request.Path == ReplayPath)
+    return HandleReplayUpload(request, context);
   if (request.Method != "GET" && !head) {
     HttpResponse r = TextAnswer(405, "Only GET and HEAD are answered here.");
     r.ExtraHeaders = "Allow: GET, HEAD\r\n";
@@ -103,6 +109,8 @@ HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
         return LevelPage(context.Store.Level(name, LevelPageLimit));
       }));
     }
+  } else if (path == ReplayPath) {
+    r = HandleReplayDownload(request, context);
   } else if (path == "/vontel2/style.css") {
     r.ContentType = "text/css; charset=utf-8";
     r.Body = PageStyle();

@@ -15,10 +15,13 @@ struct HttpResponse {
   bool HeadOnly = false;     // a HEAD request: the head without the body
 };
 
+struct ReplayCheck;
+
 struct RouteContext {
   ResultStore& Store;
   PageCache& Pages;
   const std::set<std::string>* Levels;  // the levels taking results; null: any
+  ReplayCheck* Replays = nullptr;        // the levels replays are raced on; null: none
 };
 
 HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context);

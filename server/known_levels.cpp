@@ -36,6 +36,17 @@ std::string UploadedLevelName(const std::string& nameLine) {
   return ParseImportQuery(query, parsed).Status == 200 ? parsed.Level : Cp1252ToUtf8(word);
 }
 
+std::string UploadedLevelNameOfFile(const std::string& path) {
+  // Line 1 tells whether the level is open; a locked level's name follows all the
+  // same, and a player who opened it may send its results.
+  LevelFileReader file;
+  OpenLevelFile(file, path);
+  ReadAvailableLine(file);
+  if (AtEndOfLevelFile(file))
+    throw std::runtime_error("The level file " + path + " has no name line.");
+  return UploadedLevelName(ReadPlainLine(file));
+}
+
 bool LoadKnownLevels(const std::string& dir, std::set<std::string>& levels, std::string& error) {
   std::unique_ptr<DIR, int (*)(DIR*)> d(opendir(dir.c_str()), closedir);
   if (!d) {
@@ -46,14 +57,7 @@ bool LoadKnownLevels(const std::string& dir, std::set<std::string>& levels, std:
     if (!IsLevelFileName(e->d_name)) continue;
     std::string path = dir + "/" + e->d_name;
     try {
-      // Line 1 tells whether the level is open; a locked level's name follows all the
-      // same, and a player who opened it may send its results.
-      LevelFileReader file;
-      OpenLevelFile(file, path);
-      ReadAvailableLine(file);
-      if (AtEndOfLevelFile(file))
-        throw std::runtime_error("The level file " + path + " has no name line.");
-      std::string name = UploadedLevelName(ReadPlainLine(file));
+      std::string name = UploadedLevelNameOfFile(path);
       if (!name.empty()) levels.insert(name);
     } catch (const std::exception& ex) {
       error = ex.what();

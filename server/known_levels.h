@@ -9,3 +9,5 @@
 bool LoadKnownLevels(const std::string& dir, std::set<std::string>& levels, std::string& error);
 // The first word of a level name line (Windows-1252) as the game sends it, in UTF-8.
 std::string UploadedLevelName(const std::string& nameLine);
+// The name a level file's results are sent under; throws the level reader's errors.
+std::string UploadedLevelNameOfFile(const std::string& path);

@@ -9,6 +9,7 @@
 #include "command_line.h"
 #include "http_front.h"
 #include "known_levels.h"
+#include "replay_route.h"
 #include "result_store.h"
 
 int main(int argc, char** argv) {
@@ -44,6 +45,13 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vontel-results: %s\n", error.c_str());
     return 1;
   }
+  if (!options.LevelsDir.empty()) {
+    // Each level's course, read once: replays sent in are raced on these.
+    options.Replays = std::make_shared<ReplayCheck>();
+    LoadReplayCheck(options.LevelsDir, *options.Replays);
+    for (const std::string& problem : options.Replays->Catalog.Problems)
+      std::fprintf(stderr, "vontel-results: no replays for this level: %s\n", problem.c_str());
+  }
 
   std::unique_ptr<ResultStore> store;
   try {
@@ -53,6 +61,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "vontel-results: %s\n", e.what());
     return 1;
   }
+  store->VerifiedOnly = options.VerifiedOnly;
 
   std::thread waiter([&] {
     int signal = 0;
@@ -66,8 +75,9 @@ int main(int argc, char** argv) {
   bool bound = RunResultsServer(options, *store, [&] {
     std::string levels = options.LevelsDir.empty()
         ? "" : ", " + std::to_string(options.Levels.size()) + " levels from " + options.LevelsDir;
-    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s%s\n",
+    std::fprintf(stderr, "vontel-results: listening on http://%s:%d/vontel2/ with %s%s%s%s\n",
                  options.Host.c_str(), options.Port, options.Database.c_str(), levels.c_str(),
+                 options.VerifiedOnly ? ", verified results only" : "",
                  options.Durable ? ", durable commits"
                  : options.AsyncCommit ? ", asynchronous commits" : "");
   });

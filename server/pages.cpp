@@ -31,6 +31,7 @@ td.time,th.time{text-align:right;font-variant-numeric:tabular-nums;white-space:n
 td.rank{width:2.2rem;color:#f2a541;font-weight:700}
 .count{color:#a9c6d4;font-size:.85rem;margin:.4rem 0 0}
 .empty{color:#a9c6d4}
+.verified{color:#7fd18b;font-weight:700}
 footer{text-align:center;color:#6f93a6;font-size:.8rem;padding:1rem}
 @media (max-width:30rem){header h1{font-size:1.3rem}main{padding:.6rem}}
 )";
@@ -58,12 +59,22 @@ std::string WhenText(int64_t microseconds) {
   return text;
 }
 
+// The mark of a result whose replay the server raced again to the same time.
+std::string VerifiedMark(const BoardEntry& e) {
+  return e.Verified ? " <span class=\"verified\" title=\"verified replay\">&#10003;</span>" : "";
+}
+
+std::string ReplayLink(const BoardEntry& e) {
+  return "/vontel2/replay?level=" + EncodeQueryItem(e.Level) + "&amp;name=" +
+         EncodeQueryItem(e.Player);
+}
+
 std::string BoardTable(const std::vector<BoardEntry>& best) {
   std::string html = "<table><tr><th>#</th><th>Player</th><th class=\"time\">Time</th></tr>";
   for (const BoardEntry& e : best)
     html += "<tr><td class=\"rank\">" + std::to_string(e.Rank) + "</td><td class=\"player\">" +
-            EscapeHtml(e.Player) + "</td><td class=\"time\">" + FormatTime(e.Seconds) +
-            "</td></tr>";
+            EscapeHtml(e.Player) + VerifiedMark(e) + "</td><td class=\"time\">" +
+            FormatTime(e.Seconds) + "</td></tr>";
   return html + "</table>";
 }
 
@@ -107,7 +118,7 @@ std::string FrontPage(const std::vector<LevelBoard>& levels, const std::vector<B
             "<th>Player</th><th class=\"time\">Time</th><th class=\"time\">When (UTC)</th></tr>";
     for (const BoardEntry& e : latest)
       html += "<tr><td><a href=\"" + LevelLink(e.Level) + "\">" + EscapeHtml(e.Level) +
-              "</a></td><td class=\"player\">" + EscapeHtml(e.Player) +
+              "</a></td><td class=\"player\">" + EscapeHtml(e.Player) + VerifiedMark(e) +
               "</td><td class=\"time\">" + FormatTime(e.Seconds) + "</td><td class=\"time\">" +
               WhenText(e.StoredAt) + "</td></tr>";
     html += "</table></section>";
@@ -123,7 +134,19 @@ std::string LevelPage(const LevelBoard& level) {
     html += "<p class=\"empty\">No results on this level yet.</p>";
   else
     html += BoardTable(level.Best) + "<p class=\"count\">" + PlayersText(level.Players) + "</p>";
-  return html + "</section>" + Tail();
+  html += "</section>";
+  // The runs whose replays were raced again here, each to be watched with vontel --replay.
+  std::string runs;
+  for (const BoardEntry& e : level.Best)
+    if (e.Verified)
+      runs += "<tr><td class=\"rank\">" + std::to_string(e.Rank) + "</td><td class=\"player\">" +
+              EscapeHtml(e.Player) + "</td><td class=\"time\">" + FormatTime(e.Seconds) +
+              "</td><td class=\"time\"><a href=\"" + ReplayLink(e) + "\">replay</a></td></tr>";
+  if (!runs.empty())
+    html += "<section class=\"board verified-runs\"><h2>Verified runs</h2><table><tr><th>#</th>"
+            "<th>Player</th><th class=\"time\">Time</th><th class=\"time\">File</th></tr>" +
+            runs + "</table></section>";
+  return html + Tail();
 }
 
 std::string NotFoundPage() {

@@ -30,14 +30,15 @@ std::string Numbered(const char* sql) {
 
 BoardEntry Row(const pqxx::row& r);
 
-void ReadBest(pqxx::transaction_base& w, LevelBoard& board, int limit) {
-  for (const pqxx::row& r : w.exec_prepared("best", board.Level, limit))
+void ReadBest(pqxx::transaction_base& w, LevelBoard& board, int limit, bool verifiedOnly) {
+  for (const pqxx::row& r :
+       w.exec_prepared(verifiedOnly ? "best_verified" : "best", board.Level, limit))
     AddBoardRow(board, Row(r));
 }
 
 BoardEntry Row(const pqxx::row& r) {
   return {r[0].as<std::string>(), r[1].as<std::string>(), r[2].as<int>(), r[3].as<int>(),
-          r[4].as<int64_t>()};
+          r[4].as<int64_t>(), r[5].as<bool>()};
 }
 
 class PostgresStore : public ResultStore {
@@ -63,6 +64,10 @@ class PostgresStore : public ResultStore {
         c->prepare("count", Numbered(SqlLevelCount));
         c->prepare("best", Numbered(SqlLevelBest));
         c->prepare("latest", Numbered(SqlLatest));
+        c->prepare("names_verified", Numbered(SqlLevelNamesVerified));
+        c->prepare("count_verified", Numbered(SqlLevelCountVerified));
+        c->prepare("best_verified", Numbered(SqlLevelBestVerified));
+        c->prepare("latest_verified", Numbered(SqlLatestVerified));
       }
     } catch (const pqxx::failure& e) {
       throw StoreError(std::string("PostgreSQL: ") + e.what());
@@ -104,9 +109,9 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       std::vector<LevelBoard> levels;
-      for (const pqxx::row& r : w.exec_prepared("names", LevelsShownMax))
+      for (const pqxx::row& r : w.exec_prepared(VerifiedOnly ? "names_verified" : "names", LevelsShownMax))
         levels.push_back({r[0].as<std::string>(), r[1].as<int>(), {}});
-      for (LevelBoard& board : levels) ReadBest(w, board, perLevel);
+      for (LevelBoard& board : levels) ReadBest(w, board, perLevel, VerifiedOnly);
       return levels;
     });
   }
@@ -115,10 +120,32 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       LevelBoard board{level, 0, {}};
-      pqxx::result count = w.exec_prepared("count", level);
+      pqxx::result count = w.exec_prepared(VerifiedOnly ? "count_verified" : "count", level);
       if (!count.empty()) board.Players = count[0][0].as<int>();
-      ReadBest(w, board, limit);
+      ReadBest(w, board, limit, VerifiedOnly);
       return board;
+    });
+  }
+
+  int MarkVerified(const std::string& level, const std::string& playerKey, int seconds,
+                   const std::string& replay) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::work w(c);
+      auto marked = w.exec_params(Numbered(SqlMarkVerified), replay, level, seconds, playerKey);
+      int rank = 0;
+      if (marked.affected_rows() > 0)
+        rank = w.exec_params1(Numbered(SqlVerifiedRank), level, seconds, VerifiedOnly ? 1 : 0)[0]
+                   .as<int>();
+      w.commit();
+      return rank;
+    });
+  }
+
+  std::string ReplayOf(const std::string& level, const std::string& playerKey) override {
+    return Run([&](pqxx::connection& c) {
+      pqxx::read_transaction w(c);
+      pqxx::result found = w.exec_params(Numbered(SqlReplayOf), level, playerKey);
+      return found.empty() ? std::string() : found[0][0].as<std::string>();
     });
   }
 
@@ -173,7 +200,7 @@ class PostgresStore : public ResultStore {
     return Run([&](pqxx::connection& c) {
       pqxx::read_transaction w(c);
       std::vector<BoardEntry> entries;
-      for (const pqxx::row& r : w.exec_prepared("latest", limit))
+      for (const pqxx::row& r : w.exec_prepared(VerifiedOnly ? "latest_verified" : "latest", limit))
         entries.push_back(Row(r));
       return entries;
     });

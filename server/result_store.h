@@ -23,6 +23,7 @@ struct BoardEntry {
   int Seconds = 0;
   int Rank = 0;
   int64_t StoredAt = 0;  // Unix time in microseconds
+  bool Verified = false;  // its replay was raced again and finished in this time
 };
 
 struct LevelBoard {
@@ -34,6 +35,9 @@ struct LevelBoard {
 class ResultStore {
  public:
   virtual ~ResultStore() = default;
+  // Boards, levels and the latest results show verified results only (a result whose
+  // replay was never raced again here is kept but shown nowhere). Set before use.
+  bool VerifiedOnly = false;
   // Keeps the result when it beats the player's best on the level, in one transaction
   // that is durable once this returns.
   virtual ImportOutcome Import(const ImportRequest& result, int64_t storedAt) = 0;
@@ -43,6 +47,13 @@ class ResultStore {
   virtual LevelBoard Level(const std::string& level, int limit) = 0;
   // The most recently stored results, newest first.
   virtual std::vector<BoardEntry> Latest(int limit) = 0;
+  // Keeps `replay` with the player's result on the level and marks it verified, when that
+  // result's time is `seconds`. Returns the rank of the time (among verified results only
+  // when the store shows only those), 0 when the player has no such result.
+  virtual int MarkVerified(const std::string& level, const std::string& playerKey, int seconds,
+                           const std::string& replay) = 0;
+  // The replay kept with a verified result; empty when there is none.
+  virtual std::string ReplayOf(const std::string& level, const std::string& playerKey) = 0;
   // Removes what an administrator names: one player's result on a level, a player's
   // results everywhere (the name, in any case, becomes free), or a level with all its
   // results. Returns the results removed.

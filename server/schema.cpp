@@ -64,6 +64,8 @@ std::vector<SchemaStep> SchemaSteps(SqlDialect dialect) {
         "INSERT INTO players (player_key, player)"
         " SELECT lower(player), MIN(player) FROM best_times WHERE true GROUP BY lower(player)"
         " ON CONFLICT (player_key) DO NOTHING"}},
+      // A verified result keeps the replay that proved it (NULL: not verified).
+      {4, {"ALTER TABLE best_times ADD COLUMN replay TEXT"}},
   };
 }
 

@@ -100,6 +100,10 @@ class SqliteStore : public ResultStore {
       count_ = std::make_unique<Statement>(db_, SqlLevelCount);
       best_ = std::make_unique<Statement>(db_, SqlLevelBest);
       latest_ = std::make_unique<Statement>(db_, SqlLatest);
+      namesVerified_ = std::make_unique<Statement>(db_, SqlLevelNamesVerified);
+      countVerified_ = std::make_unique<Statement>(db_, SqlLevelCountVerified);
+      bestVerified_ = std::make_unique<Statement>(db_, SqlLevelBestVerified);
+      latestVerified_ = std::make_unique<Statement>(db_, SqlLatestVerified);
     } catch (...) {
       Close();
       throw;
@@ -137,10 +141,11 @@ class SqliteStore : public ResultStore {
   std::vector<LevelBoard> Levels(int perLevel) override {
     std::lock_guard<std::mutex> lock(mutex_);
     std::vector<LevelBoard> levels;
-    names_->Reset();
-    names_->Bind(LevelsShownMax);
-    while (names_->Step()) levels.push_back({names_->Text(0), (int)names_->Int(1), {}});
-    names_->Reset();
+    Statement& names = VerifiedOnly ? *namesVerified_ : *names_;
+    names.Reset();
+    names.Bind(LevelsShownMax);
+    while (names.Step()) levels.push_back({names.Text(0), (int)names.Int(1), {}});
+    names.Reset();
     for (LevelBoard& board : levels) ReadBest(board, perLevel);
     return levels;
   }
@@ -148,12 +153,42 @@ class SqliteStore : public ResultStore {
   LevelBoard Level(const std::string& level, int limit) override {
     std::lock_guard<std::mutex> lock(mutex_);
     LevelBoard board{level, 0, {}};
-    count_->Reset();
-    count_->Bind(level);
-    if (count_->Step()) board.Players = (int)count_->Int(0);
-    count_->Reset();
+    Statement& count = VerifiedOnly ? *countVerified_ : *count_;
+    count.Reset();
+    count.Bind(level);
+    if (count.Step()) board.Players = (int)count.Int(0);
+    count.Reset();
     ReadBest(board, limit);
     return board;
+  }
+
+  int MarkVerified(const std::string& level, const std::string& playerKey, int seconds,
+                   const std::string& replay) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Exec("BEGIN IMMEDIATE");
+    try {
+      Statement mark(db_, SqlMarkVerified);
+      mark.Bind(replay).Bind(level).Bind(seconds).Bind(playerKey);
+      mark.Step();
+      int rank = 0;
+      if (sqlite3_changes(db_) > 0) {
+        Statement count(db_, SqlVerifiedRank);
+        count.Bind(level).Bind(seconds).Bind(VerifiedOnly ? 1 : 0);
+        if (count.Step()) rank = (int)count.Int(0);
+      }
+      Exec("COMMIT");
+      return rank;
+    } catch (...) {
+      sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+      throw;
+    }
+  }
+
+  std::string ReplayOf(const std::string& level, const std::string& playerKey) override {
+    std::lock_guard<std::mutex> lock(mutex_);
+    Statement find(db_, SqlReplayOf);
+    find.Bind(level).Bind(playerKey);
+    return find.Step() ? find.Text(0) : std::string();
   }
 
   int Remove(Removal what, const std::string& level, const std::string& playerKey) override {
@@ -200,20 +235,22 @@ class SqliteStore : public ResultStore {
 
   std::vector<BoardEntry> Latest(int limit) override {
     std::lock_guard<std::mutex> lock(mutex_);
-    latest_->Reset();
-    latest_->Bind(limit);
+    Statement& latest = VerifiedOnly ? *latestVerified_ : *latest_;
+    latest.Reset();
+    latest.Bind(limit);
     std::vector<BoardEntry> entries;
-    while (latest_->Step()) entries.push_back(Row(*latest_));
-    latest_->Reset();
+    while (latest.Step()) entries.push_back(Row(latest));
+    latest.Reset();
     return entries;
   }
 
  private:
   void ReadBest(LevelBoard& board, int limit) {
-    best_->Reset();
-    best_->Bind(board.Level).Bind(limit);
-    while (best_->Step()) AddBoardRow(board, Row(*best_));
-    best_->Reset();
+    Statement& best = VerifiedOnly ? *bestVerified_ : *best_;
+    best.Reset();
+    best.Bind(board.Level).Bind(limit);
+    while (best.Step()) AddBoardRow(board, Row(best));
+    best.Reset();
   }
 
   struct PendingImport {
@@ -311,7 +348,7 @@ class SqliteStore : public ResultStore {
   }
 
   static BoardEntry Row(Statement& s) {
-    return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4)};
+    return {s.Text(0), s.Text(1), (int)s.Int(2), (int)s.Int(3), s.Int(4), s.Int(5) != 0};
   }
 
   // Runs a statement that returns no rows, kept ready for the next use.
@@ -371,6 +408,10 @@ class SqliteStore : public ResultStore {
     count_.reset();
     best_.reset();
     latest_.reset();
+    namesVerified_.reset();
+    countVerified_.reset();
+    bestVerified_.reset();
+    latestVerified_.reset();
     sqlite3_close(db_);
     db_ = nullptr;
   }
@@ -385,6 +426,7 @@ class SqliteStore : public ResultStore {
   std::unique_ptr<Statement> begin_, commit_, rollback_;
   std::unique_ptr<Statement> addPlayer_, playerOf_;
   std::unique_ptr<Statement> upsert_, bestOf_, levelSeconds_, names_, count_, best_, latest_;
+  std::unique_ptr<Statement> namesVerified_, countVerified_, bestVerified_, latestVerified_;
   LevelTimes times_;  // guarded by mutex_
 };
 
