@@ -1,4 +1,5 @@
 #include "screens/level_map.h"
+#include "screens/run_replay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -126,6 +127,7 @@ void StartRace() {
     ResumeSongAfterFailedLevelLoad();
     return;
   }
+  StartRunRecording();
   StartSong("data/" + MusicFile);
   int top = SelectorTop(MenuSelection);
   if (top >= 0 && Form1 && MenuSelector) Form1->Canvas.Draw(SelectorLeft, top, *MenuSelector);

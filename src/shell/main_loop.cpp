@@ -7,6 +7,7 @@
 #include "screens/form7.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
+#include "screens/run_replay.h"
 #include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
@@ -40,8 +41,10 @@ static void RaceBranch() {
   Form7->Update();
   do {
     RaceFrame();
+    WatchRunFrame();
     Application.ProcessMessages();
   } while (!LeaveLoop && !WindowClosing());
+  EndRunRecording();
   if (QuitGame) return;
 
   ReleaseContext();
