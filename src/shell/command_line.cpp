@@ -162,9 +162,6 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--replay") {
       if (!takeValue(line.ReplayFile) || line.ReplayFile.empty())
         return Refused("option '--replay' needs a replay FILE");
-    } else if (name == "--no-ghost") {
-      if (!noValue()) return Refused("option '--no-ghost' takes no value");
-      line.NoGhost = true;
     } else {
       return Refused("unknown option '" + name + "'");
     }
@@ -190,8 +187,6 @@ std::string CommandLineHelp() {
          "                           (0: chosen automatically)\n"
          "  --replay FILE            watch a replay (a level's best run, level1.rpl)\n"
          "                           and go on to the menu at its end or on Escape\n"
-         "  --no-ghost               race without the ghost of the level's best run\n"
-         "                           (G switches it during a race)\n"
          "  -h, --help               show this help and end\n"
          "      --version            show the version and end\n"
          "\n"

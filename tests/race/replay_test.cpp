@@ -374,3 +374,65 @@ TEST_F(Replays, AKeptRunRacesTheSameInEveryBuild) {
   ASSERT_EQ(v.Verdict, ReplayVerdict::Verified) << v.Reason;
   EXPECT_EQ(FinishText(v.Outcome), ReadBytes(KeptDir + "/winding.finish"));
 }
+
+// A watched replay: its events reach the race through the substep feed, so frames that each
+// cover one, two or three ticks move the boat exactly as the replay's own re-race does.
+static std::vector<RaceKeyEvent> FedEvents;
+static size_t FedNext = 0;
+static void FeedEvents(int tick) {
+  for (; FedNext < FedEvents.size() && FedEvents[FedNext].Tick <= tick; FedNext++) {
+    if (FedEvents[FedNext].Down)
+      BoatKeyDown(FedEvents[FedNext].Key);
+    else
+      BoatKeyUp(FedEvents[FedNext].Key);
+  }
+}
+
+TEST_F(Replays, FedPerSubstepTheEventsRaceAsTheReplayAtAnyFrameLength) {
+  BuildStraightLevel();
+  ReplayLevel level = LoadReplayLevel("data", 1);
+  Replay replay;
+  replay.LevelDigest = level.Digest;
+  // Events on ticks that fall inside multi-tick frames.
+  replay.Events = {{86, RaceKeyUp, true},     {151, RaceKeyLeft, true}, {153, RaceKeyLeft, false},
+                   {202, RaceKeyRight, true}, {205, RaceKeyRight, false}, {231, RaceKeyUp, false},
+                   {232, RaceKeyDown, true},  {241, RaceKeyDown, false}, {244, RaceKeyUp, true}};
+  ReraceOptions options;
+  options.RecordTrack = true;
+  ReraceOutcome own = RaceReplay(replay, level, options);
+  ASSERT_TRUE(own.Finished);
+
+  for (int longest : {1, 2, 3}) {
+    SCOPED_TRACE("frames of up to " + std::to_string(longest) + " ticks");
+    ScreenState = StateRace;
+    LastCheckpoint = -1;
+    LoadLevel("level1");
+    LeaveLoop = false;
+    FedEvents = replay.Events;
+    FedNext = 0;
+    SubstepKeyFeed = FeedEvents;
+    PhysicsStep();
+    int compared = 0, k = 0;
+    while (!LeaveLoop && FinishCounter == 0 && TickCount < 3000) {
+      int ticks = 1 + (k++ % longest);  // 1, 2, 3, 1, 2, 3, ...
+      for (int t = 0; t < ticks && !LeaveLoop; t++) {
+        TickCount++;
+        RaceTick();
+      }
+      PhysicsStep();
+      if (FinishCounter > 0) break;  // after the finish the boat brakes once per frame
+      RaceSample want = TrackSampleAt(own.Track, TickCount);
+      ASSERT_EQ(BoatX, want.X) << "tick " << TickCount;
+      ASSERT_EQ(BoatZ, want.Z) << "tick " << TickCount;
+      ASSERT_EQ(BoatHeading, want.Heading) << "tick " << TickCount;
+      ASSERT_EQ(BoatSpeed, want.Speed) << "tick " << TickCount;
+      compared++;
+    }
+    SubstepKeyFeed = nullptr;
+    EXPECT_GT(FinishCounter, 0);
+    // The finish fell in the last frame, whose substeps cover the replay's finish tick.
+    EXPECT_LE(own.FinishTick, TickCount);
+    EXPECT_GT(own.FinishTick, TickCount - longest);
+    EXPECT_GT(compared, 100);
+  }
+}
