@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/atomic_file.h"
+#include "race/replay_race.h"
 
 std::string BestReplayPath(const std::string& levelPath) {
   std::string base = levelPath;
@@ -56,5 +57,31 @@ bool ReadBestReplay(const std::string& levelPath, const std::string& courseDiges
     return false;
   }
   replay = read;
+  return true;
+}
+
+bool BestRunTrack(const std::string& dataDir, int levelNumber, std::vector<RaceSample>& track,
+                  std::string& why) {
+  track.clear();
+  why.clear();
+  std::string levelPath = dataDir + "/level" + std::to_string(levelNumber) + ".dcc";
+  if (!std::ifstream(BestReplayPath(levelPath))) return false;
+  ReplayLevel level;
+  try {
+    level = LoadReplayLevel(dataDir, levelNumber);
+  } catch (const std::exception& e) {
+    why = e.what();
+    return false;
+  }
+  Replay replay;
+  if (!ReadBestReplay(levelPath, level.Digest, replay, why)) return false;
+  ReraceOptions options;
+  options.RecordTrack = true;
+  ReraceOutcome outcome = RaceReplay(replay, level, options);
+  if (!outcome.Finished || outcome.RaceTicks != replay.RaceTicks) {
+    why = "The best replay " + BestReplayPath(levelPath) + " does not finish in its own time.";
+    return false;
+  }
+  track = std::move(outcome.Track);
   return true;
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "race/level_file.h"
+#include "race/race_simulator.h"
 #include "race/replay_file.h"
 
 std::string BestReplayPath(const std::string& levelPath);
@@ -25,3 +26,11 @@ void SaveBestTimesAndReplay(const std::string& levelPath, const std::vector<Best
 // `courseDigest` skips the course check.
 bool ReadBestReplay(const std::string& levelPath, const std::string& courseDigest, Replay& replay,
                     std::string& why);
+
+// The boat of the level's best run at every tick (for its ghost): level<number>.dcc of
+// `dataDir` and its grids are read, its best replay taken as ReadBestReplay takes it, and
+// raced again. The re-race runs on the race's shared state, so call it before the level is
+// loaded for the player's race. False, with the reason (empty: the level has no replay),
+// when there is no usable best run.
+bool BestRunTrack(const std::string& dataDir, int levelNumber, std::vector<RaceSample>& track,
+                  std::string& why);

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "race/best_replay.h"
 #include "race/boat_physics.h"
 #include "race/level_file.h"
 #include "race/race_progress.h"
@@ -435,4 +436,57 @@ TEST_F(Replays, FedPerSubstepTheEventsRaceAsTheReplayAtAnyFrameLength) {
     EXPECT_GT(own.FinishTick, TickCount - longest);
     EXPECT_GT(compared, 100);
   }
+}
+
+// The ghost's track is raced before the player's race, on the same shared state: the
+// player's race that follows must be the very same race as without it.
+TEST_F(Replays, TheBestRunsTrackLeavesThePlayersRaceUnchanged) {
+  BuildStraightLevel();
+  std::vector<std::pair<int, std::pair<int, bool>>> keys = {
+      {85, {RaceKeyUp, true}},    {150, {RaceKeyLeft, true}}, {152, {RaceKeyLeft, false}},
+      {201, {RaceKeyRight, true}}, {205, {RaceKeyRight, false}}};
+  ReplayRecorder recorder;
+  RecordReplayKeys(&recorder);
+  LiveRun alone = RaceLive(keys);
+  RecordReplayKeys(nullptr);
+  ASSERT_GT(alone.FinishTick, 0);
+  RaceSample aloneEnd = {TickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing};
+
+  std::vector<RaceSample> track;
+  std::string why;
+  EXPECT_FALSE(BestRunTrack("data", 1, track, why));  // no best replay yet
+  EXPECT_EQ(why, "");
+
+  // Another run (full throttle only) becomes the level's best replay.
+  ReplayLevel level = LoadReplayLevel("data", 1);
+  Replay best;
+  best.LevelDigest = level.Digest;
+  best.Events = {{86, RaceKeyUp, true}};
+  ReraceOutcome bestRun = RaceReplay(best, level);
+  ASSERT_TRUE(bestRun.Finished);
+  best = MakeReplay(level.Digest, bestRun.RaceTicks, best.Events);
+  SaveBestTimesAndReplay("data/level1.dcc", {{best.StoredSeconds, "Ghost"}}, best);
+
+  ASSERT_TRUE(BestRunTrack("data", 1, track, why)) << why;
+  ASSERT_GT(track.size(), (size_t)bestRun.FinishTick);
+  EXPECT_EQ(TrackSampleAt(track, bestRun.FinishTick).X, bestRun.AtFinish.X);
+  EXPECT_EQ(TrackSampleAt(track, bestRun.FinishTick).Z, bestRun.AtFinish.Z);
+
+  LiveRun withGhost = RaceLive(keys);
+  EXPECT_EQ(withGhost.FinishTick, alone.FinishTick);
+  EXPECT_EQ(withGhost.CheckpointTicks, alone.CheckpointTicks);
+  EXPECT_EQ(withGhost.AtFinish.X, alone.AtFinish.X);
+  EXPECT_EQ(withGhost.AtFinish.Z, alone.AtFinish.Z);
+  EXPECT_EQ(withGhost.AtFinish.Heading, alone.AtFinish.Heading);
+  EXPECT_EQ(withGhost.AtFinish.Speed, alone.AtFinish.Speed);
+  EXPECT_EQ(withGhost.AtFinish.Swing, alone.AtFinish.Swing);
+  EXPECT_EQ(TickCount, aloneEnd.Tick);
+  EXPECT_EQ(BoatX, aloneEnd.X);
+  EXPECT_EQ(BoatZ, aloneEnd.Z);
+
+  // A replay that is not the list's first run gives no track, and says why.
+  WriteBestTimes("data/level1.dcc", {{best.StoredSeconds - 1, "Other"}});
+  EXPECT_FALSE(BestRunTrack("data", 1, track, why));
+  EXPECT_NE(why.find("not the run at the top"), std::string::npos) << why;
+  EXPECT_TRUE(track.empty());
 }
