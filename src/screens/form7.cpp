@@ -1,6 +1,7 @@
 #include "screens/form7.h"
 
 #include "race/boat_physics.h"
+#include "render/ghost.h"
 #include "screens/replay_watch.h"
 
 TForm7* Form7 = nullptr;
@@ -30,6 +31,7 @@ void TForm7::FormKeyDown(int& key) {
   if (RaceKeyOf(key, raceKey) && (!WatchingReplay || raceKey == RaceKeyEscape))
     BoatKeyDown(raceKey);
   if (key == VK_ESCAPE) Hide();  // Escape ends the intro or the race at once
+  if (key == 'G') GhostShown = !GhostShown;  // for the rest of the game
 }
 
 void TForm7::FormKeyUp(int& key) {

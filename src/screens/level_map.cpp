@@ -118,6 +118,7 @@ void StartRace() {
                            " could not be read completely, so this level cannot be raced.");
     return;
   }
+  LoadGhostOfLevel();  // raced before the level load: it runs on the race's state
   ScreenState = StateRace;
   LastCheckpoint = -1;
   // A level that fails to load leaves the grids half replaced: stay on the map, with the

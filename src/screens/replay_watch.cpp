@@ -10,6 +10,7 @@
 #include "race/replay_race.h"
 #include "race/race_progress.h"
 #include "race/race_state.h"
+#include "render/ghost.h"
 
 bool WatchingReplay = false;
 
@@ -69,6 +70,7 @@ bool StartReplayWatch() {
     ScreenState = StateMenu;
     return false;
   }
+  GhostTrack.clear();  // a watched run races alone
   NextEvent = 0;
   WatchingReplay = true;
   SubstepKeyFeed = FeedWatchedKeys;

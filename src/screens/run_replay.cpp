@@ -7,6 +7,10 @@
 
 #include "core/game_state.h"
 #include "race/best_replay.h"
+#include "render/ghost.h"
+#include "screens/level_map.h"
+
+#include <set>
 #include "race/race_state.h"
 #include "race/replay_race.h"
 
@@ -89,4 +93,15 @@ void SaveRunBestTimes(const std::string& levelPath, const std::vector<BestTimeEn
     SaveBestTimesAndReplay(levelPath, entries, FinishedRun);
   else
     WriteBestTimes(levelPath, entries);
+}
+
+void LoadGhostOfLevel() {
+  static std::set<std::string> Reported;
+  GhostTrack.clear();
+  int number = CurrentLevelFile.compare(0, 5, "level") == 0 ? std::atoi(CurrentLevelFile.c_str() + 5) : 0;
+  if (number <= 0) return;
+  std::string why;
+  if (!BestRunTrack("data", number, GhostTrack, why) && !why.empty() &&
+      Reported.insert(CurrentLevelFile).second)
+    std::fprintf(stderr, "vontel: no ghost on %s: %s\n", CurrentLevelFile.c_str(), why.c_str());
 }

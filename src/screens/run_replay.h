@@ -33,3 +33,8 @@ bool ConfirmFinishedRun(const std::string& levelPath, std::string& why);
 // only the list is written. Throws what the writes throw.
 void SaveRunBestTimes(const std::string& levelPath, const std::vector<BestTimeEntry>& entries,
                       bool firstPlace);
+
+// Gives the ghost the best run of the level on the level map (CurrentLevelFile), or none.
+// Races the run again, so it is called before the level is loaded for the race. A best
+// replay that cannot be used is named on stderr, once per level file and game.
+void LoadGhostOfLevel();

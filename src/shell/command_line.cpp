@@ -9,6 +9,7 @@
 #include "core/decimal.h"
 #include "platform/display.h"
 #include "platform/program_path.h"
+#include "render/ghost.h"
 #include "screens/replay_watch.h"
 #include "screens/upload.h"
 #include "shell/game_main.h"
@@ -162,6 +163,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--replay") {
       if (!takeValue(line.ReplayFile) || line.ReplayFile.empty())
         return Refused("option '--replay' needs a replay FILE");
+    } else if (name == "--no-ghost") {
+      if (!noValue()) return Refused("option '--no-ghost' takes no value");
+      line.NoGhost = true;
     } else {
       return Refused("unknown option '" + name + "'");
     }
@@ -187,6 +191,8 @@ std::string CommandLineHelp() {
          "                           (0: chosen automatically)\n"
          "  --replay FILE            watch a replay (a level's best run, level1.rpl)\n"
          "                           and go on to the menu at its end or on Escape\n"
+         "  --no-ghost               race without the ghost of the level's best run\n"
+         "                           (G switches it on and off during a race)\n"
          "  -h, --help               show this help and end\n"
          "      --version            show the version and end\n"
          "\n"
@@ -207,6 +213,7 @@ void ApplyCommandLine(const TCommandLine& line) {
   WindowedHeight = line.WindowHeight;
   if (line.HasResultsHost) ResultsHost = line.ResultsHost;
   if (line.HasMaxRenderHeight) MaxRenderHeight = line.MaxRenderHeight;
+  GhostShown = !line.NoGhost;
 }
 
 int RunCommandLine(int argc, char** argv) {
