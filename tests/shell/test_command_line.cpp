@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "screens/upload.h"
+#include "render/ghost.h"
 #include "shell/command_line.h"
 
 struct AcceptedCase {
@@ -109,6 +110,7 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheArgument) {
       {{"--max-render-height="}, "''"},
       {{"--replay"}, "--replay"},
       {{"--replay="}, "--replay"},
+      {{"--no-ghost=1"}, "--no-ghost"},
   };
   for (const RefusedCase& c : cases) {
     std::string shown;
@@ -123,7 +125,7 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheArgument) {
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
   std::string help = CommandLineHelp();
   for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--results-host",
-                             "--max-render-height", "--replay", "XDG_DATA_HOME"})
+                             "--max-render-height", "--replay", "--no-ghost", "XDG_DATA_HOME"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_EQ(VersionText().rfind("vontel ", 0), 0u);
   EXPECT_GT(VersionText().size(), std::string("vontel \n").size());
@@ -139,6 +141,15 @@ TEST(CommandLine, ReplayNamesTheFileToWatch) {
     EXPECT_EQ(line.Action, TCommandLine::Play) << line.Error;
     EXPECT_EQ(line.ReplayFile, "runs/level1.rpl");
   }
+}
+
+TEST(CommandLine, NoGhostStartsWithTheGhostOff) {
+  EXPECT_FALSE(ParseCommandLine({}).NoGhost);
+  EXPECT_TRUE(ParseCommandLine({"--window", "--no-ghost"}).NoGhost);
+  ApplyCommandLine(ParseCommandLine({"--no-ghost"}));
+  EXPECT_FALSE(GhostShown);
+  ApplyCommandLine(ParseCommandLine({}));
+  EXPECT_TRUE(GhostShown);
 }
 
 TEST(CommandLine, ApplyingSetsTheGameSettingsOnlyWhereGiven) {
