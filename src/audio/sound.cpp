@@ -51,7 +51,7 @@ void StopSongForLevelLoad() {
   if (MusicOn) FMUSIC_StopSong(CurrentSong);
 }
 
-FSOUND_SAMPLE* RaceSample(RaceSound sound) {
+FSOUND_SAMPLE* SampleOfRaceSound(RaceSound sound) {
   switch (sound) {
     case RaceSoundEngineStart: return EngineStartSample;
     case RaceSoundEngineIdle: return EngineSample1;
@@ -62,7 +62,7 @@ FSOUND_SAMPLE* RaceSample(RaceSound sound) {
   return nullptr;
 }
 
-static void PlayRaceSound(int channel, RaceSound sound) { PlayEffect(channel, RaceSample(sound)); }
+static void PlayRaceSound(int channel, RaceSound sound) { PlayEffect(channel, SampleOfRaceSound(sound)); }
 static bool ChannelPlaying(int channel) { return FSOUND_IsPlaying(channel); }
 
 void ConnectRaceSounds() {

@@ -25,7 +25,7 @@ void LoadSampleBank();
 // Makes the race's sounds play through this code (done once at start-up).
 void ConnectRaceSounds();
 // The sample the race means by `sound`.
-FSOUND_SAMPLE* RaceSample(RaceSound sound);
+FSOUND_SAMPLE* SampleOfRaceSound(RaceSound sound);
 // FSOUND_PlaySound on the channel, then at once FSOUND_SetVolume with EffectsVolume.
 void PlayEffect(int channel, FSOUND_SAMPLE* sample);
 // Only when MusicOn: stop and release CurrentSong, load the file, play it at MusicVolume.

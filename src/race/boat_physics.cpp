@@ -67,6 +67,8 @@ void PhysicsSubstep() {
   }
 }
 
+void (*SubstepKeyFeed)(int tick) = nullptr;
+
 void PhysicsStep() {
   if (FinishCounter > 0) {
     Throttle = 0;
@@ -79,6 +81,9 @@ void PhysicsStep() {
   WavePhase = WavePhase + 0.05;
   // One substep per tick passed, so the motion follows the tick, not the frame rate.
   int32_t substeps = TickCount - LastPhysicsTick;
-  for (int32_t i = 0; i < substeps; i++) PhysicsSubstep();
+  for (int32_t i = 0; i < substeps; i++) {
+    if (SubstepKeyFeed) SubstepKeyFeed(LastPhysicsTick + i + 1);
+    PhysicsSubstep();
+  }
   LastPhysicsTick = TickCount;
 }

@@ -21,5 +21,10 @@ void PhysicsSubstep();
 // key-up at any tick of a race), with the TickCount it came at: how a run is recorded.
 extern void (*BoatKeyListener)(int tick, int key, bool down);
 
+// When set, called before every substep with the tick that substep stands for: a watched
+// replay hands its key events to the race there, so they act on exactly the substeps they
+// acted on when the run was raced, however many ticks a frame covers.
+extern void (*SubstepKeyFeed)(int tick);
+
 // Crash sounds played since the last level load (for the race simulator's report).
 extern int32_t CrashCount;

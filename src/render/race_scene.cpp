@@ -2,6 +2,7 @@
 
 #include "race/boat_physics.h"
 #include "race/race_state.h"
+#include "render/ghost.h"
 #include "render/race_scene.h"
 #include "render/render_state.h"
 #include "render/scene.h"
@@ -47,5 +48,6 @@ void DrawRaceScene() {
     if (Season == "winter") DrawSnow();
   }
   DrawSceneObjects(0.0f, 0.0f, 0.0f);
+  DrawGhostBoat();
   if (OverlayOn) DrawOsdQuad();
 }

@@ -1,6 +1,8 @@
 #include "screens/form7.h"
 
 #include "race/boat_physics.h"
+#include "render/ghost.h"
+#include "screens/replay_watch.h"
 
 TForm7* Form7 = nullptr;
 
@@ -25,11 +27,14 @@ static bool RaceKeyOf(int key, RaceKey& raceKey) {
 
 void TForm7::FormKeyDown(int& key) {
   RaceKey raceKey;
-  if (RaceKeyOf(key, raceKey)) BoatKeyDown(raceKey);
+  // While a replay is watched its own keys steer; the keyboard can only end it.
+  if (RaceKeyOf(key, raceKey) && (!WatchingReplay || raceKey == RaceKeyEscape))
+    BoatKeyDown(raceKey);
   if (key == VK_ESCAPE) Hide();  // Escape ends the intro or the race at once
+  if (key == 'G') GhostShown = !GhostShown;  // for the rest of the game
 }
 
 void TForm7::FormKeyUp(int& key) {
   RaceKey raceKey;
-  if (RaceKeyOf(key, raceKey)) BoatKeyUp(raceKey);
+  if (RaceKeyOf(key, raceKey) && !WatchingReplay) BoatKeyUp(raceKey);
 }

@@ -1,4 +1,5 @@
 #include "screens/level_map.h"
+#include "screens/run_replay.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -117,6 +118,7 @@ void StartRace() {
                            " could not be read completely, so this level cannot be raced.");
     return;
   }
+  LoadGhostOfLevel();  // raced before the level load: it runs on the race's state
   ScreenState = StateRace;
   LastCheckpoint = -1;
   // A level that fails to load leaves the grids half replaced: stay on the map, with the
@@ -126,6 +128,7 @@ void StartRace() {
     ResumeSongAfterFailedLevelLoad();
     return;
   }
+  StartRunRecording();
   StartSong("data/" + MusicFile);
   int top = SelectorTop(MenuSelection);
   if (top >= 0 && Form1 && MenuSelector) Form1->Canvas.Draw(SelectorLeft, top, *MenuSelector);

@@ -8,6 +8,7 @@
 #include "screens/handler_errors.h"
 #include "screens/level_map.h"
 #include "screens/level_map_rules.h"
+#include "screens/run_replay.h"
 #include "screens/menu.h"
 #include "screens/screen_layout.h"
 #include "core/game_state.h"
@@ -133,7 +134,8 @@ void TForm6::Edit1KeyPress(char& key) {
     entries.push_back({NewTimes[k], NewNames[k]});
   }
   ShowColumns(this, times, names);
-  RunShowingErrors([&] { WriteBestTimes("data/" + CurrentLevelFile, entries); });
+  bool first = ListTimes[0] == 0 || RaceSeconds < ListTimes[0];
+  RunShowingErrors([&] { SaveRunBestTimes("data/" + CurrentLevelFile, entries, first); });
 }
 
 void TForm6::FormKeyDown(int& key) {

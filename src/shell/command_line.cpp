@@ -9,6 +9,8 @@
 #include "core/decimal.h"
 #include "platform/display.h"
 #include "platform/program_path.h"
+#include "render/ghost.h"
+#include "screens/replay_watch.h"
 #include "screens/upload.h"
 #include "shell/game_main.h"
 #include "shell/user_data.h"
@@ -158,6 +160,12 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
                        "0 (automatic) to 16384");
       line.HasMaxRenderHeight = true;
       line.MaxRenderHeight = height;
+    } else if (name == "--replay") {
+      if (!takeValue(line.ReplayFile) || line.ReplayFile.empty())
+        return Refused("option '--replay' needs a replay FILE");
+    } else if (name == "--no-ghost") {
+      if (!noValue()) return Refused("option '--no-ghost' takes no value");
+      line.NoGhost = true;
     } else {
       return Refused("unknown option '" + name + "'");
     }
@@ -181,6 +189,10 @@ std::string CommandLineHelp() {
          "                           send uploaded results to this server\n"
          "  --max-render-height N    draw the 3D picture at most N pixels high\n"
          "                           (0: chosen automatically)\n"
+         "  --replay FILE            watch a replay (a level's best run, level1.rpl)\n"
+         "                           and go on to the menu at its end or on Escape\n"
+         "  --no-ghost               race without the ghost of the level's best run\n"
+         "                           (G switches it on and off during a race)\n"
          "  -h, --help               show this help and end\n"
          "      --version            show the version and end\n"
          "\n"
@@ -201,6 +213,7 @@ void ApplyCommandLine(const TCommandLine& line) {
   WindowedHeight = line.WindowHeight;
   if (line.HasResultsHost) ResultsHost = line.ResultsHost;
   if (line.HasMaxRenderHeight) MaxRenderHeight = line.MaxRenderHeight;
+  GhostShown = !line.NoGhost;
 }
 
 int RunCommandLine(int argc, char** argv) {
@@ -221,6 +234,16 @@ int RunCommandLine(int argc, char** argv) {
       break;
   }
   ApplyCommandLine(line);
+  // The replay is read before the game enters its data directory, where a relative path
+  // would no longer lead.
+  if (!line.ReplayFile.empty()) {
+    std::string why;
+    if (!ReadReplayToWatch(line.ReplayFile, why)) {
+      std::fprintf(stderr, "vontel: %s\n", why.c_str());
+      return 2;
+    }
+    WatchingReplayAtStart = true;
+  }
   if (!EnterDataDirectory(InstalledDataDirectory(ProgramDirectory()))) return 1;
   return GameMain();
 }

@@ -14,6 +14,8 @@ struct TCommandLine {
   std::string ResultsHost;
   bool HasMaxRenderHeight = false;
   int MaxRenderHeight = 0;
+  std::string ReplayFile;  // --replay: a replay to watch at start-up
+  bool NoGhost = false;    // --no-ghost: races start without the best run's ghost
 };
 
 // Reads the arguments after the program's name. The first bad argument refuses the line.

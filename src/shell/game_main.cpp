@@ -19,6 +19,7 @@
 #include "screens/link_dialog.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
+#include "screens/replay_watch.h"
 #include "core/atomic_file.h"
 #include "core/config.h"
 #include "core/errors.h"
@@ -107,9 +108,12 @@ void Shutdown() {
   CloseGameWindow();
 }
 
+bool WatchingReplayAtStart = false;
+
 int GameMain() {
   try {
     Startup();
+    if (WatchingReplayAtStart) StartReplayWatch();
     MainLoop();
   } catch (const GameError& error) {
     // The error report of a failed start-up: the player reads what is wrong, and the

@@ -4,3 +4,5 @@
 int GameMain();
 void MainLoop();
 void Shutdown();
+// Set when the command line read a replay to watch: the game starts with it after start-up.
+extern bool WatchingReplayAtStart;

@@ -7,6 +7,8 @@
 #include "screens/form7.h"
 #include "screens/menu.h"
 #include "screens/race_result_form.h"
+#include "screens/replay_watch.h"
+#include "screens/run_replay.h"
 #include "screens/form1.h"
 #include "shell/game_main.h"
 #include "core/game_state.h"
@@ -40,8 +42,14 @@ static void RaceBranch() {
   Form7->Update();
   do {
     RaceFrame();
+    if (!WatchingReplay) WatchRunFrame();
     Application.ProcessMessages();
   } while (!LeaveLoop && !WindowClosing());
+  bool watched = WatchingReplay;
+  if (watched)
+    EndReplayWatch();
+  else
+    EndRunRecording();
   if (QuitGame) return;
 
   ReleaseContext();
@@ -58,6 +66,11 @@ static void RaceBranch() {
   StartSong("data/lomira.xm");
   StopEngineSound();
   if (MenuBackground) Form1->Canvas.Draw(0, 0, *MenuBackground);
+  if (watched) {  // a watched replay has no result: back to the menu
+    Form7->Hide();
+    LeaveLoop = false;
+    return;
+  }
   Form6->SetBounds(0, 0, 800, 600);
   Form6->Show();  // its FormShow evaluates the race
   if (Form6->Image1) Form6->Image1->SetPicture(ResultBackground);

@@ -49,8 +49,8 @@ set_detail() {
   mv "$cfg.tmp" "$cfg"
 }
 
-start_game() {
-  (cd "$PLAY" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec ./vontel) \
+start_game() { # arguments go to the game
+  (cd "$PLAY" && SDL_AUDIODRIVER="${SDL_AUDIODRIVER:-dummy}" exec ./vontel "$@") \
     >"$E2E_OUT/game.log" 2>&1 &
   GAME_PID=$!
 }

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "race/best_replay.h"
 #include "race/boat_physics.h"
 #include "race/level_file.h"
 #include "race/race_progress.h"
@@ -373,4 +374,119 @@ TEST_F(Replays, AKeptRunRacesTheSameInEveryBuild) {
   ReplayVerification v = VerifyReplay(ReadBytes(KeptDir + "/winding.rpl"), catalog);
   ASSERT_EQ(v.Verdict, ReplayVerdict::Verified) << v.Reason;
   EXPECT_EQ(FinishText(v.Outcome), ReadBytes(KeptDir + "/winding.finish"));
+}
+
+// A watched replay: its events reach the race through the substep feed, so frames that each
+// cover one, two or three ticks move the boat exactly as the replay's own re-race does.
+static std::vector<RaceKeyEvent> FedEvents;
+static size_t FedNext = 0;
+static void FeedEvents(int tick) {
+  for (; FedNext < FedEvents.size() && FedEvents[FedNext].Tick <= tick; FedNext++) {
+    if (FedEvents[FedNext].Down)
+      BoatKeyDown(FedEvents[FedNext].Key);
+    else
+      BoatKeyUp(FedEvents[FedNext].Key);
+  }
+}
+
+TEST_F(Replays, FedPerSubstepTheEventsRaceAsTheReplayAtAnyFrameLength) {
+  BuildStraightLevel();
+  ReplayLevel level = LoadReplayLevel("data", 1);
+  Replay replay;
+  replay.LevelDigest = level.Digest;
+  // Events on ticks that fall inside multi-tick frames.
+  replay.Events = {{86, RaceKeyUp, true},     {151, RaceKeyLeft, true}, {153, RaceKeyLeft, false},
+                   {202, RaceKeyRight, true}, {205, RaceKeyRight, false}, {231, RaceKeyUp, false},
+                   {232, RaceKeyDown, true},  {241, RaceKeyDown, false}, {244, RaceKeyUp, true}};
+  ReraceOptions options;
+  options.RecordTrack = true;
+  ReraceOutcome own = RaceReplay(replay, level, options);
+  ASSERT_TRUE(own.Finished);
+
+  for (int longest : {1, 2, 3}) {
+    SCOPED_TRACE("frames of up to " + std::to_string(longest) + " ticks");
+    ScreenState = StateRace;
+    LastCheckpoint = -1;
+    LoadLevel("level1");
+    LeaveLoop = false;
+    FedEvents = replay.Events;
+    FedNext = 0;
+    SubstepKeyFeed = FeedEvents;
+    PhysicsStep();
+    int compared = 0, k = 0;
+    while (!LeaveLoop && FinishCounter == 0 && TickCount < 3000) {
+      int ticks = 1 + (k++ % longest);  // 1, 2, 3, 1, 2, 3, ...
+      for (int t = 0; t < ticks && !LeaveLoop; t++) {
+        TickCount++;
+        RaceTick();
+      }
+      PhysicsStep();
+      if (FinishCounter > 0) break;  // after the finish the boat brakes once per frame
+      RaceSample want = TrackSampleAt(own.Track, TickCount);
+      ASSERT_EQ(BoatX, want.X) << "tick " << TickCount;
+      ASSERT_EQ(BoatZ, want.Z) << "tick " << TickCount;
+      ASSERT_EQ(BoatHeading, want.Heading) << "tick " << TickCount;
+      ASSERT_EQ(BoatSpeed, want.Speed) << "tick " << TickCount;
+      compared++;
+    }
+    SubstepKeyFeed = nullptr;
+    EXPECT_GT(FinishCounter, 0);
+    // The finish fell in the last frame, whose substeps cover the replay's finish tick.
+    EXPECT_LE(own.FinishTick, TickCount);
+    EXPECT_GT(own.FinishTick, TickCount - longest);
+    EXPECT_GT(compared, 100);
+  }
+}
+
+// The ghost's track is raced before the player's race, on the same shared state: the
+// player's race that follows must be the very same race as without it.
+TEST_F(Replays, TheBestRunsTrackLeavesThePlayersRaceUnchanged) {
+  BuildStraightLevel();
+  std::vector<std::pair<int, std::pair<int, bool>>> keys = {
+      {85, {RaceKeyUp, true}},    {150, {RaceKeyLeft, true}}, {152, {RaceKeyLeft, false}},
+      {201, {RaceKeyRight, true}}, {205, {RaceKeyRight, false}}};
+  ReplayRecorder recorder;
+  RecordReplayKeys(&recorder);
+  LiveRun alone = RaceLive(keys);
+  RecordReplayKeys(nullptr);
+  ASSERT_GT(alone.FinishTick, 0);
+  RaceSample aloneEnd = {TickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing};
+
+  std::vector<RaceSample> track;
+  std::string why;
+  EXPECT_FALSE(BestRunTrack("data", 1, track, why));  // no best replay yet
+  EXPECT_EQ(why, "");
+
+  // Another run (full throttle only) becomes the level's best replay.
+  ReplayLevel level = LoadReplayLevel("data", 1);
+  Replay best;
+  best.LevelDigest = level.Digest;
+  best.Events = {{86, RaceKeyUp, true}};
+  ReraceOutcome bestRun = RaceReplay(best, level);
+  ASSERT_TRUE(bestRun.Finished);
+  best = MakeReplay(level.Digest, bestRun.RaceTicks, best.Events);
+  SaveBestTimesAndReplay("data/level1.dcc", {{best.StoredSeconds, "Ghost"}}, best);
+
+  ASSERT_TRUE(BestRunTrack("data", 1, track, why)) << why;
+  ASSERT_GT(track.size(), (size_t)bestRun.FinishTick);
+  EXPECT_EQ(TrackSampleAt(track, bestRun.FinishTick).X, bestRun.AtFinish.X);
+  EXPECT_EQ(TrackSampleAt(track, bestRun.FinishTick).Z, bestRun.AtFinish.Z);
+
+  LiveRun withGhost = RaceLive(keys);
+  EXPECT_EQ(withGhost.FinishTick, alone.FinishTick);
+  EXPECT_EQ(withGhost.CheckpointTicks, alone.CheckpointTicks);
+  EXPECT_EQ(withGhost.AtFinish.X, alone.AtFinish.X);
+  EXPECT_EQ(withGhost.AtFinish.Z, alone.AtFinish.Z);
+  EXPECT_EQ(withGhost.AtFinish.Heading, alone.AtFinish.Heading);
+  EXPECT_EQ(withGhost.AtFinish.Speed, alone.AtFinish.Speed);
+  EXPECT_EQ(withGhost.AtFinish.Swing, alone.AtFinish.Swing);
+  EXPECT_EQ(TickCount, aloneEnd.Tick);
+  EXPECT_EQ(BoatX, aloneEnd.X);
+  EXPECT_EQ(BoatZ, aloneEnd.Z);
+
+  // A replay that is not the list's first run gives no track, and says why.
+  WriteBestTimes("data/level1.dcc", {{best.StoredSeconds - 1, "Other"}});
+  EXPECT_FALSE(BestRunTrack("data", 1, track, why));
+  EXPECT_NE(why.find("not the run at the top"), std::string::npos) << why;
+  EXPECT_TRUE(track.empty());
 }

@@ -14,6 +14,7 @@
 #include "platform/application.h"
 #include "platform/display.h"
 #include "platform/message_box.h"
+#include "race/best_replay.h"
 #include "race/boat_physics.h"
 #include "race/level_file.h"
 #include "race/race_simulator.h"
@@ -256,7 +257,18 @@ TEST(GameInProcess, RaceLevelOneStoreTheTimeAndQuit) {
     if (!before.count(name) || before[name] != bytes) changed.push_back(name);
   for (const auto& [name, bytes] : before)
     if (!after.count(name)) changed.push_back(name + " (removed)");
-  EXPECT_EQ(changed, (std::vector<std::string>{"level1.dcc", "level2.dcc"}));
+  // A first place keeps its run as the level's best replay, with the list's first time.
+  bool first = stored[0].PlayerName == "Tester";
+  std::vector<std::string> expected = {"level1.dcc", "level2.dcc"};
+  if (first) expected = {"level1.dcc", "level1.rpl", "level2.dcc"};
+  EXPECT_EQ(changed, expected);
+  Replay best;
+  std::string why;
+  EXPECT_EQ(ReadBestReplay("data/level1.dcc", "", best, why), first) << why;
+  if (first) {
+    EXPECT_EQ(best.StoredSeconds, stored[0].Seconds);
+    EXPECT_FALSE(best.Events.empty());
+  }
 }
 
 // An installed game started without ./data: the race's best time and the unlock land in

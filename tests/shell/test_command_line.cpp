@@ -4,6 +4,7 @@
 
 #include "platform/display.h"
 #include "screens/upload.h"
+#include "render/ghost.h"
 #include "shell/command_line.h"
 
 struct AcceptedCase {
@@ -107,6 +108,9 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheArgument) {
       {{"--max-render-height", "tall"}, "tall"},
       {{"--max-render-height=16385"}, "16385"},
       {{"--max-render-height="}, "''"},
+      {{"--replay"}, "--replay"},
+      {{"--replay="}, "--replay"},
+      {{"--no-ghost=1"}, "--no-ghost"},
   };
   for (const RefusedCase& c : cases) {
     std::string shown;
@@ -121,10 +125,31 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheArgument) {
 TEST(CommandLine, HelpNamesEveryOptionAndVersionTheProgram) {
   std::string help = CommandLineHelp();
   for (const char* option : {"--help", "--version", "--window", "--fullscreen", "--results-host",
-                             "--max-render-height", "XDG_DATA_HOME"})
+                             "--max-render-height", "--replay", "--no-ghost", "XDG_DATA_HOME"})
     EXPECT_NE(help.find(option), std::string::npos) << option;
   EXPECT_EQ(VersionText().rfind("vontel ", 0), 0u);
   EXPECT_GT(VersionText().size(), std::string("vontel \n").size());
+}
+
+TEST(CommandLine, ReplayNamesTheFileToWatch) {
+  EXPECT_EQ(ParseCommandLine({}).ReplayFile, "");
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--replay", "runs/level1.rpl"},
+        std::vector<std::string>{"--replay=runs/level1.rpl"},
+        std::vector<std::string>{"--window", "--replay", "runs/level1.rpl"}}) {
+    TCommandLine line = ParseCommandLine(args);
+    EXPECT_EQ(line.Action, TCommandLine::Play) << line.Error;
+    EXPECT_EQ(line.ReplayFile, "runs/level1.rpl");
+  }
+}
+
+TEST(CommandLine, NoGhostStartsWithTheGhostOff) {
+  EXPECT_FALSE(ParseCommandLine({}).NoGhost);
+  EXPECT_TRUE(ParseCommandLine({"--window", "--no-ghost"}).NoGhost);
+  ApplyCommandLine(ParseCommandLine({"--no-ghost"}));
+  EXPECT_FALSE(GhostShown);
+  ApplyCommandLine(ParseCommandLine({}));
+  EXPECT_TRUE(GhostShown);
 }
 
 TEST(CommandLine, ApplyingSetsTheGameSettingsOnlyWhereGiven) {

@@ -21,6 +21,7 @@
 #include <string>
 #include <vector>
 
+#include "race/best_replay.h"
 #include "race/level_file.h"
 #include "core/atomic_file.h"
 #include "core/config.h"
@@ -64,7 +65,20 @@ struct SaveKind {
   const char* name;
   std::map<std::string, std::string> start;  // path -> bytes
   std::function<void(long k)> step;
+  // For the best replay: the replay that belongs to each first-place time of the list.
+  std::map<int, std::string> replayOfFirst;
 };
+
+// A replay whose stored seconds are `seconds` (ticks chosen to round to them).
+Replay ReplayOf(int seconds, int salt) {
+  Replay replay;
+  replay.LevelDigest = std::string(64, 'a' + (char)salt);
+  replay.RaceTicks = (seconds * 100 + 4) / 8;
+  replay.StoredSeconds = StoredSecondsForTicks(replay.RaceTicks);
+  replay.Events = {{90, RaceKeyUp, true}, {200 + salt, RaceKeyLeft, true},
+                   {260 + salt, RaceKeyLeft, false}};
+  return replay;
+}
 
 std::vector<SaveKind> SaveKinds() {
   std::string level = LevelBytes("0", {{70, "Old"}});
@@ -77,6 +91,8 @@ std::vector<SaveKind> SaveKinds() {
                                                     {ConfigFileName, config},
                                                     {"data/level1.dcc.txt", "notes"},
                                                     {"data/newsletter", "news"}};
+  std::map<std::string, std::string> withReplay = start;
+  withReplay["data/level1.rpl"] = WriteReplay(ReplayOf(70, 0));
   return {
       {"best times and unlocking of a level file", start,
        [](long k) {
@@ -87,6 +103,16 @@ std::vector<SaveKind> SaveKinds() {
        }},
       {"the configuration", start,
        [](long k) { WriteConfigFile(k % 2 == 0 ? ConfigB : ConfigA); }},
+      {"best times together with the best replay", withReplay,
+       [](long k) {
+         if (k % 2 == 0)
+           SaveBestTimesAndReplay(LevelFilePath(1), TimesB, ReplayOf(49, 2));
+         else
+           SaveBestTimesAndReplay(LevelFilePath(1), TimesA, ReplayOf(51, 1));
+       },
+       {{70, WriteReplay(ReplayOf(70, 0))},
+        {51, WriteReplay(ReplayOf(51, 1))},
+        {49, WriteReplay(ReplayOf(49, 2))}}},
   };
 }
 
@@ -154,7 +180,7 @@ TEST(KillDuringSave, EveryFileIsWholeAndNoTemporarySurvivesTheNextStart) {
     for (const auto& entry : whole) contents += entry.second.size();
     ASSERT_GT(contents, whole.size());
 
-    int leftTemporaries = 0, changed = 0;
+    int leftTemporaries = 0, changed = 0, pairsTaken = 0, pairsRefused = 0;
     for (int kill = 0; kill < Kills; ++kill) {
       StartFiles(kind);
       RunAndKill(kind, std::uniform_int_distribution<long>(0, 3000)(random));
@@ -174,6 +200,24 @@ TEST(KillDuringSave, EveryFileIsWholeAndNoTemporarySurvivesTheNextStart) {
       std::vector<BestTimeEntry> times = ReadLevelBestTimes(LevelFilePath(1));
       EXPECT_GE(times.size(), 1u);
       EXPECT_EQ(ReadConfigLines(ConfigLineCount)[0], ConfigHeader);
+      // The best replay the game takes is always the one of the list's first entry.
+      if (!kind.replayOfFirst.empty()) {
+        Replay replay;
+        std::string why;
+        if (ReadBestReplay(LevelFilePath(1), "", replay, why)) {
+          pairsTaken++;
+          ASSERT_EQ(WriteReplay(replay), kind.replayOfFirst.at(times[0].Seconds))
+              << "kill " << kill << " left a replay that is not the list's first run";
+        } else {
+          pairsRefused++;
+          EXPECT_NE(why, "");
+        }
+      }
+    }
+    if (!kind.replayOfFirst.empty()) {
+      EXPECT_GT(pairsTaken, 0);
+      std::printf("%s: %d pairs agreed, %d replays refused as not the list's first run\n",
+                  kind.name, pairsTaken, pairsRefused);
     }
     // The kills landed both between saves and inside them.
     EXPECT_GT(changed, 0);

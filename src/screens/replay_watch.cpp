@@ -1,0 +1,84 @@
+#include "screens/replay_watch.h"
+
+#include <exception>
+#include <fstream>
+
+#include "core/game_state.h"
+#include "platform/message_box.h"
+#include "race/boat_physics.h"
+#include "race/race_setup.h"
+#include "race/replay_race.h"
+#include "race/race_progress.h"
+#include "race/race_state.h"
+#include "render/ghost.h"
+
+bool WatchingReplay = false;
+
+static Replay Watched;
+static bool WatchedRead = false;
+static size_t NextEvent = 0;
+
+bool ReadReplayToWatch(const std::string& path, std::string& why) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = "cannot open the replay " + path;
+    return false;
+  }
+  std::string bytes;
+  char block[4096];
+  while (in.read(block, sizeof block) || in.gcount() > 0) {
+    bytes.append(block, (size_t)in.gcount());
+    if (bytes.size() > ReplayBytesMax) break;
+  }
+  ReplayReadError error;
+  if (!ReadReplay(bytes, Watched, error)) {
+    why = "the replay " + path + " cannot be read: " + error.Message;
+    return false;
+  }
+  WatchedRead = true;
+  return true;
+}
+
+// The events of the substep's tick reach the race as the keyboard's would; once the run's
+// own end is long past (a run that never finishes), the watch ends.
+static void FeedWatchedKeys(int tick) {
+  while (NextEvent < Watched.Events.size() && Watched.Events[NextEvent].Tick <= tick) {
+    const RaceKeyEvent& e = Watched.Events[NextEvent++];
+    if (e.Down)
+      BoatKeyDown(e.Key);
+    else
+      BoatKeyUp(e.Key);
+  }
+  if (tick > Watched.RaceTicks + ReplayResultTickOffset + FinishRunOutTicks) LeaveLoop = true;
+}
+
+bool StartReplayWatch() {
+  if (!WatchedRead) return false;
+  ReplayLevelCatalog levels = LoadReplayLevelCatalog("data");
+  const ReplayLevel* level = levels.Find(Watched.LevelDigest);
+  if (!level) {
+    ShowErrorBox("The replay was raced on a course that none of the levels in data/ has "
+                 "(another or an edited level), so it cannot be watched.");
+    return false;
+  }
+  try {
+    ScreenState = StateRace;
+    LastCheckpoint = -1;
+    LoadLevel(level->TerrainName);
+  } catch (const std::exception& e) {
+    ShowErrorBox(e.what());
+    ScreenState = StateMenu;
+    return false;
+  }
+  GhostTrack.clear();  // a watched run races alone
+  NextEvent = 0;
+  WatchingReplay = true;
+  SubstepKeyFeed = FeedWatchedKeys;
+  LeaveLoop = true;  // leaves the menu loop for the race loop
+  return true;
+}
+
+void EndReplayWatch() {
+  SubstepKeyFeed = nullptr;
+  WatchingReplay = false;
+}
