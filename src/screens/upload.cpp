@@ -20,9 +20,12 @@
 std::string ResultsHost = VONTEL_RESULTS_HOST;
 THttpClient NMHTTP1;
 
-void ReadResultsHostFromEnvironment() {
+bool ReadResultsHostFromEnvironment(bool (*valid)(const std::string&)) {
   const char* host = std::getenv("VONTEL_RESULTS_HOST");
-  if (host && *host) ResultsHost = host;
+  if (!host || !*host) return true;
+  if (valid && !valid(host)) return false;
+  ResultsHost = host;
+  return true;
 }
 
 namespace {
