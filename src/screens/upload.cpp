@@ -152,7 +152,9 @@ void UploadResult() {
 
   Form8->ShowButton("Cancel");
   Form8->Show();
-  if (BestTimeText == EndMarker) {
+  // A level whose information was not read whole may mix its name with the best time of
+  // the level shown before: nothing is sent.
+  if (BestTimeText == EndMarker || !LevelInfoComplete) {
     Form8->SetText("\r\nNo results to poste.");
     Form8->ShowButton("OK");
     return;
