@@ -116,7 +116,6 @@ void TForm6::Edit1KeyPress(char& key) {
   key = 0;
   if (!Edit1->Visible) return;
   PlayEffect(EventChannel, ClickSample);
-  Label1->SetCaption("Highscore");
   Edit1->Visible = false;
   Label2->Visible = false;
   Label3->Visible = true;
@@ -133,7 +132,9 @@ void TForm6::Edit1KeyPress(char& key) {
     entries.push_back({NewTimes[k], NewNames[k]});
   }
   ShowColumns(this, times, names);
-  RunShowingErrors([&] { WriteBestTimes("data/" + CurrentLevelFile, entries); });
+  // "Highscore" only once the time is stored; a failed save shows its box instead.
+  if (RunShowingErrors([&] { WriteBestTimes("data/" + CurrentLevelFile, entries); }))
+    Label1->SetCaption("Highscore");
 }
 
 void TForm6::FormKeyDown(int& key) {

@@ -187,6 +187,9 @@ TEST_F(DamagedFiles, EachDamageIsNamedAndNothingElseChanges) {
       EXPECT_TRUE(boxes.empty()) << boxes[0];
     }
     EXPECT_NE(Form3->Label3->Caption, LevelLockedMessage) << "a damaged file is not a locked one";
+    // "Highscore" is shown only for a time that was stored.
+    if (c.action == Action::SaveBestTime)
+      EXPECT_EQ(Form6->Label1->Caption == "Highscore", c.message == nullptr) << Form6->Label1->Caption;
     std::map<std::string, std::string> after = Snapshot();
     for (const auto& [name, bytes] : before) {
       bool mayChange =
