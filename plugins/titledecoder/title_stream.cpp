@@ -2,6 +2,10 @@
 // libswresample to the one format the player's device takes.
 #include "title_stream.h"
 
+#include <unistd.h>
+
+#include "core/file_read.h"
+
 extern "C" {
 #include <libavcodec/avcodec.h>
 #include <libavformat/avformat.h>
@@ -34,6 +38,12 @@ void CloseTitleStream(TitleStream* s) {
 
 TitleStream* OpenTitleStream(const std::string& fileName) {
   av_log_set_level(AV_LOG_QUIET);  // a bad file is not worth a word on the console
+  // A FIFO or device in the file's place would hold the decoder in open() or feed it
+  // without end: only a regular file of a sensible size is opened.
+  TFileProblem problem;
+  int fd = OpenRegularFile(fileName, TitleMusicFileLimit, problem);
+  if (fd < 0) return nullptr;
+  close(fd);
   TitleStream* s = new TitleStream;
   if (avformat_open_input(&s->Format, fileName.c_str(), nullptr, nullptr) < 0 ||
       avformat_find_stream_info(s->Format, nullptr) < 0) {

@@ -21,10 +21,12 @@ void WriteFileAtomically(const std::string& path, const std::string& bytes) {
   // planted under any name is never followed.
   std::string temp = path + TempInfix + "." + std::string(UniqueLength, 'X');
   bool created = false;
+  // Only a file that was there before can be said to be kept.
+  bool existed = access(path.c_str(), F_OK) == 0;
   auto fail = [&](const char* what, int err) {
     if (created) unlink(temp.c_str());
-    throw FileError("Could not save " + path + " (" + what + ": " + std::strerror(err) +
-                    "). The old file was kept.");
+    throw FileError("Could not save " + path + " (" + what + ": " + std::strerror(err) + ")." +
+                    (existed ? " The old file was kept." : ""));
   };
   int fd = mkstemp(temp.data());
   if (fd < 0) fail("create", errno);

@@ -7,41 +7,41 @@
 
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/file_read.h"
 
 std::vector<std::string> ReadConfigLines(int count, const std::string& path) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file)
-    throw FileError("Cannot open the configuration file " + path + ": " +
-                    std::strerror(errno) + ".");
+  std::string bytes;
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, ConfigFileLimit, bytes, &error);
+  if (problem == TFileProblem::Missing || (problem == TFileProblem::Unreadable && error))
+    throw FileError("Cannot open the configuration file " + path + ": " + std::strerror(error) +
+                    ".");
+  // A huge file is read as far as the limit: the lines asked for lie at its start.
+  if (problem != TFileProblem::None && problem != TFileProblem::TooLarge)
+    throw FileError(FileProblemText(problem, "configuration file", path));
   std::vector<std::string> lines;
   std::string line;
+  size_t pos = 0;
   bool atEnd = false;
   while ((int)lines.size() < count && !atEnd) {
     line.clear();
     for (;;) {
-      int c = std::fgetc(file);
-      if (c == EOF) {
+      if (pos >= bytes.size()) {
         atEnd = true;
         break;
       }
+      char c = bytes[pos++];
       if (c == '\n') break;
       if (c == '\r') {
         // CR LF is one line end; a lone CR ends the line too.
-        int next = std::fgetc(file);
-        if (next != '\n' && next != EOF) std::ungetc(next, file);
+        if (pos < bytes.size() && bytes[pos] == '\n') pos++;
         break;
       }
-      if (line.size() < ConfigMaxLineLength) line.push_back((char)c);
+      if (line.size() < ConfigMaxLineLength) line.push_back(c);
     }
     if (atEnd && line.empty()) break;
     lines.push_back(line);
   }
-  bool failed = std::ferror(file) != 0;
-  int err = errno;
-  std::fclose(file);
-  if (failed)
-    throw FileError("Cannot read the configuration file " + path + ": " + std::strerror(err) +
-                    ".");
   lines.resize(count);  // lines past the end of the file are empty
   return lines;
 }

@@ -10,6 +10,7 @@
 #include "platform/dialog_internal.h"
 #include "platform/display_internal.h"
 #include "platform/cursor.h"
+#include "platform/forms/control_look.h"
 #include "platform/forms/form_host.h"
 #include "platform/forms/input_events.h"
 #include "platform/gamepad.h"
@@ -24,6 +25,16 @@ namespace {
 std::atomic<bool> EventsReady{false};
 std::atomic<uint32_t> WakeType{0};
 std::deque<TInputEvent> Posted;
+std::vector<TInputEvent> Waited;  // the event a wait woke for, delivered by the next pass
+
+// The timers' wake-up event, once SDL's events run (the game's Initialize, or the first
+// small window of a box shown before it).
+void ReadyWakeEvent() {
+  if (EventsReady || !SDL_WasInit(SDL_INIT_EVENTS)) return;
+  uint32_t type = SDL_RegisterEvents(1);
+  WakeType = type == (uint32_t)-1 ? (uint32_t)SDL_USEREVENT : type;
+  EventsReady = true;
+}
 
 // Called on a timer's thread: the main thread, waiting for window-system events, wakes.
 void WakeMainThread() {
@@ -50,6 +61,15 @@ void ProcessMessagesOfApplication() { Application.ProcessMessages(); }
 void RunDialogOfApplication(TForm* dialog) { Application.RunDialog(dialog); }
 void EndDialogOfApplication() { Application.Terminate(); }
 
+// Sleeps until a window-system event, a timer's wake-up or a signal (SDL turns SIGTERM and
+// SIGINT into a quit event) arrives; at the latest when an edit box's caret blinks next.
+void WaitForEvents() {
+  if (!SDL_WasInit(SDL_INIT_EVENTS)) return;
+  ReadyWakeEvent();
+  SDL_Event ev;
+  if (SDL_WaitEventTimeout(&ev, MsUntilCaretBlink())) TranslateSdlEvent(ev, Waited);
+}
+
 }  // namespace
 
 TApplication::TApplication() {
@@ -61,6 +81,7 @@ TApplication::TApplication() {
   BoxLoop.ProcessMessages = ProcessMessagesOfApplication;
   BoxLoop.RunDialog = RunDialogOfApplication;
   BoxLoop.EndDialog = EndDialogOfApplication;
+  BoxLoop.WaitForEvents = WaitForEvents;
   BoxLoop.CloseRequested = &CloseRequested;
   BoxLoop.Title = &title_;
   TimerWakesMainThread = WakeMainThread;
@@ -79,7 +100,7 @@ void TApplication::RunDialog(TForm* dialog) {
   if (!terminated_) window.Appear();
   while (!terminated_) {
     ProcessMessages();
-    if (!terminated_) SDL_WaitEventTimeout(nullptr, 15);  // a dialog may rest between events
+    if (!terminated_) WaitForEvents();  // a dialog rests between events
   }
 }
 
@@ -90,9 +111,7 @@ void TApplication::Initialize() {
   SDL_SetHint(SDL_HINT_MOUSE_FOCUS_CLICKTHROUGH, "1");
   SDL_SetHint("SDL_QUIT_ON_LAST_WINDOW_CLOSE", "0");
   if (SDL_Init(SDL_INIT_EVENTS | SDL_INIT_TIMER) == 0) {
-    uint32_t type = SDL_RegisterEvents(1);
-    WakeType = type == (uint32_t)-1 ? (uint32_t)SDL_USEREVENT : type;
-    EventsReady = true;
+    ReadyWakeEvent();
     OpenGamepads();
   }
 }
@@ -160,7 +179,10 @@ void TApplication::ProcessMessages() {
   }
   std::vector<TInputEvent> events(Posted.begin(), Posted.end());
   Posted.clear();
-  if (EventsReady) {
+  events.insert(events.end(), Waited.begin(), Waited.end());
+  Waited.clear();
+  // Also before Initialize: a box's own window before the game's needs its events pumped.
+  if (SDL_WasInit(SDL_INIT_EVENTS)) {
     SDL_Event ev;
     while (SDL_PollEvent(&ev)) TranslateSdlEvent(ev, events);
   }

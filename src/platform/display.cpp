@@ -307,8 +307,21 @@ static void LeaveFullScreenAtExit() {
   if (GameWindow) SDL_SetWindowFullscreen(GameWindow, 0);
 }
 
+bool FitWindowToScreen(int& width, int& height, int screenWidth, int screenHeight) {
+  if (screenWidth <= 0 || screenHeight <= 0) return false;
+  if (width <= screenWidth && height <= screenHeight) return false;
+  height = std::min(screenHeight, screenWidth * 3 / 4);
+  width = height * 4 / 3;
+  return true;
+}
+
 // A normal window with a frame, movable and resizable; the picture is letterboxed into it.
 static bool OpenWindowed(const std::string& title) {
+  TDisplayMode screen = GetCurrentDisplayMode();
+  int asked = WindowedWidth, askedHeight = WindowedHeight;
+  if (FitWindowToScreen(WindowedWidth, WindowedHeight, screen.Width, screen.Height))
+    std::fprintf(stderr, "vontel: a %dx%d window does not fit the %dx%d screen; it opens at %dx%d.\n",
+                 asked, askedHeight, screen.Width, screen.Height, WindowedWidth, WindowedHeight);
   for (int depth : {32, 24, 16, 0}) {
     SDL_GL_SetAttribute(SDL_GL_DEPTH_SIZE, depth);
     GameWindow = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,

@@ -23,6 +23,10 @@ struct TDisplayMode {
 extern bool RunWindowed;
 extern int WindowedWidth, WindowedHeight;
 
+// A window of width x height that does not fit a screen of screenWidth x screenHeight is
+// made the largest 4:3 size that does; true when it was shrunk.
+bool FitWindowToScreen(int& width, int& height, int screenWidth, int screenHeight);
+
 // The desktop's mode as found now.
 TDisplayMode GetCurrentDisplayMode();
 // Opens the game window full screen asking for `wanted`; where the mode is refused, full

@@ -1,12 +1,15 @@
 #include "platform/jpeg_codec.h"
 
-#include <cstdio>
 #include <csetjmp>
+#include <cstdio>
+
+#include <unistd.h>
 
 #include <jpeglib.h>
 #include <jerror.h>
 
 #include "core/errors.h"
+#include "core/file_read.h"
 
 namespace {
 
@@ -36,8 +39,15 @@ void JpegWarning(j_common_ptr info, int level) {
 }  // namespace
 
 TBitmap DecodeJpegFile(const std::string& path, TJpegDamage damage) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) throw FileError("The picture " + path + " is missing or cannot be opened.");
+  TFileProblem problem;
+  int fd = OpenRegularFile(path, PictureFileLimit, problem);
+  if (problem == TFileProblem::NotRegular || problem == TFileProblem::TooLarge)
+    throw FileError(FileProblemText(problem, "picture", path));
+  FILE* file = fd < 0 ? nullptr : fdopen(fd, "rb");
+  if (!file) {
+    if (fd >= 0) close(fd);
+    throw FileError("The picture " + path + " is missing or cannot be opened.");
+  }
 
   TBitmap picture;
   jpeg_decompress_struct info;

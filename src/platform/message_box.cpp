@@ -37,7 +37,7 @@ MsgResult ShowInGameWindow(TMessageForm& box) {
   while (!box.Answered) {
     BoxLoop.ProcessMessages();
     if (*BoxLoop.CloseRequested && !box.Answered) box.Answer(box.HarmlessAnswer());
-    if (!box.Answered) SDL_WaitEventTimeout(nullptr, 15);
+    if (!box.Answered) BoxLoop.WaitForEvents();
   }
   box.Hide();
   SetModalForm(previousModal);
@@ -101,6 +101,7 @@ MsgResult ShowBox(const std::string& text, const std::string& title, MsgButtons 
   const std::string boxTitle = title.empty() ? std::string(DefaultBoxTitle) : title;
   TMessageForm box(shown, boxTitle, buttons, icon);
   bool looping = BoxLoop.ProcessMessages && BoxLoop.RunDialog && BoxLoop.EndDialog &&
+                 BoxLoop.WaitForEvents &&
                  BoxLoop.CloseRequested;
   if (looping && GameWindowOpen() && !RunningDialog()) return ShowInGameWindow(box);
   if (looping && ShowInOwnWindow(box)) return box.Result;

@@ -18,6 +18,7 @@ struct TBoxLoop {
   void (*ProcessMessages)() = nullptr;
   void (*RunDialog)(TForm* dialog) = nullptr;  // throws when no window can be opened
   void (*EndDialog)() = nullptr;
+  void (*WaitForEvents)() = nullptr;  // sleeps until there is something to do
   bool* CloseRequested = nullptr;
   const std::string* Title = nullptr;
 };

@@ -6,8 +6,11 @@
 #include <cstring>
 #include <stdexcept>
 
+#include <unistd.h>
+
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/file_read.h"
 
 static const char CR = '\r';
 static const char LF = '\n';
@@ -32,9 +35,8 @@ int FindLevelFile(int ordinal) {
   if (ordinal <= 0) return 0;
   int found = 0;
   for (int n = 1; n < LevelNumberLimit; n++) {
-    FILE* f = std::fopen(LevelFilePath(n).c_str(), "rb");
-    if (!f) continue;
-    std::fclose(f);
+    // Any entry by the name counts (a FIFO too): opening it later says what is wrong.
+    if (access(LevelFilePath(n).c_str(), R_OK) != 0) continue;
     if (++found == ordinal) return n;
   }
   return 0;
@@ -43,19 +45,17 @@ int FindLevelFile(int ordinal) {
 void OpenLevelFile(LevelFileReader& file, const std::string& path) {
   file = LevelFileReader();
   file.Path = path;
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f)
-    throw FileError("Could not open the level file " + path + " (" + std::strerror(errno) + ").");
-  char buffer[4096];
-  size_t n;
-  while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0 &&
-         file.Bytes.size() <= LevelFileMaxBytes)
-    file.Bytes.append(buffer, n);
-  bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed)
-    throw FileError("Could not read the level file " + path + ".");
-  if (file.Bytes.size() > LevelFileMaxBytes && file.Bytes.find(EndOfFileByte) > LevelFileMaxBytes)
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, LevelFileMaxBytes, file.Bytes, &error);
+  // A longer file still counts when its end-of-file byte lies within the limit.
+  bool endWithin = file.Bytes.find(EndOfFileByte) != std::string::npos;
+  if (problem == TFileProblem::TooLarge && !endWithin)
     throw FileError("The level file " + path + " is far too large to be a level file.");
+  if (problem == TFileProblem::Missing || problem == TFileProblem::Unreadable)
+    throw FileError("Could not open the level file " + path + " (" +
+                    std::strerror(error ? error : EIO) + ").");
+  if (problem == TFileProblem::NotRegular)
+    throw FileError(FileProblemText(problem, "level file", path));
   size_t end = file.Bytes.find(EndOfFileByte);
   if (end != std::string::npos) file.Bytes.resize(end);
 }

@@ -11,19 +11,21 @@
 #include "race/race_state.h"
 #include "core/config.h"
 #include "core/errors.h"
+#include "core/file_read.h"
 #include "core/game_state.h"
 
 void LoadGridFile(const std::string& path, uint8_t* grid, const char* what) {
-  FILE* f = std::fopen(path.c_str(), "rb");
-  if (!f)
-    throw FileError(std::string("Could not open the ") + what + " " + path + " (" +
-                    std::strerror(errno) + ").");
   // Read into a buffer first, so a short file leaves the old grid whole.
-  std::vector<uint8_t> bytes(GridBytes);
-  size_t got = std::fread(bytes.data(), 1, GridBytes, f);
-  bool failed = std::ferror(f) != 0;
-  if (std::fclose(f) != 0 || failed)
-    throw FileError(std::string("Could not read the ") + what + " " + path + ".");
+  std::string bytes;
+  int error = 0;
+  // Only the grid's own bytes are read; anything after them is not looked at.
+  TFileProblem problem = ReadRegularFile(path, GridBytes, bytes, &error);
+  if (problem == TFileProblem::TooLarge) problem = TFileProblem::None;
+  if (problem == TFileProblem::Missing || problem == TFileProblem::Unreadable)
+    throw FileError(std::string("Could not open the ") + what + " " + path + " (" +
+                    std::strerror(error ? error : EIO) + ").");
+  if (problem != TFileProblem::None) throw FileError(FileProblemText(problem, what, path));
+  size_t got = bytes.size();
   if (got < (size_t)GridBytes)
     throw FileError(std::string("The ") + what + " " + path + " is too short: it holds " +
                     std::to_string(got) + " of the " + std::to_string(GridBytes) +

@@ -1,5 +1,7 @@
 #include "race/replay_race.h"
 
+#include <unistd.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -74,9 +76,7 @@ ReplayLevelCatalog LoadReplayLevelCatalog(const std::string& dataDir) {
   ReplayLevelCatalog catalog;
   for (int n = 1; n < LevelNumberLimit; n++) {
     std::string path = dataDir + "/level" + std::to_string(n) + ".dcc";
-    FILE* f = std::fopen(path.c_str(), "rb");
-    if (!f) continue;
-    std::fclose(f);
+    if (access(path.c_str(), R_OK) != 0) continue;  // reading it says what is wrong
     try {
       catalog.Levels.push_back(LoadReplayLevel(dataDir, n));
     } catch (const std::exception& e) {

@@ -6,6 +6,7 @@
 #include <sstream>
 
 #include "core/errors.h"
+#include "core/file_read.h"
 
 static bool IsTrimmed(char c) { return (unsigned char)c <= ' '; }
 
@@ -31,12 +32,13 @@ void SplitTokens(const std::string& line, TTokenTable& tokens) {
 }
 
 TTextLines::TTextLines(const std::string& path) : path_(path) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) throw FileError("The file \"" + path + "\" is missing or cannot be opened.");
-  std::ostringstream content;
-  content << file.rdbuf();
-  if (file.bad()) throw FileError("The file \"" + path + "\" cannot be read.");
-  text_ = content.str();
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, ModelFileLimit, text_, &error);
+  if (problem == TFileProblem::Missing || (problem == TFileProblem::Unreadable && !error))
+    throw FileError("The file \"" + path + "\" is missing or cannot be opened.");
+  if (problem == TFileProblem::Unreadable)
+    throw FileError("The file \"" + path + "\" cannot be read.");
+  if (problem != TFileProblem::None) throw FileError(FileProblemText(problem, "file", path));
 }
 
 std::string TTextLines::ReadLine() {

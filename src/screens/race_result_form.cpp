@@ -117,7 +117,6 @@ void TForm6::Edit1KeyPress(char& key) {
   key = 0;
   if (!Edit1->Visible) return;
   PlayEffect(EventChannel, ClickSample);
-  Label1->SetCaption("Highscore");
   Edit1->Visible = false;
   Label2->Visible = false;
   Label3->Visible = true;
@@ -135,7 +134,9 @@ void TForm6::Edit1KeyPress(char& key) {
   }
   ShowColumns(this, times, names);
   bool first = ListTimes[0] == 0 || RaceSeconds < ListTimes[0];
-  RunShowingErrors([&] { SaveRunBestTimes("data/" + CurrentLevelFile, entries, first); });
+  // "Highscore" only once the time is stored; a failed save shows its box instead.
+  if (RunShowingErrors([&] { SaveRunBestTimes("data/" + CurrentLevelFile, entries, first); }))
+    Label1->SetCaption("Highscore");
 }
 
 void TForm6::FormKeyDown(int& key) {

@@ -20,9 +20,12 @@
 std::string ResultsHost = VONTEL_RESULTS_HOST;
 THttpClient NMHTTP1;
 
-void ReadResultsHostFromEnvironment() {
+bool ReadResultsHostFromEnvironment(bool (*valid)(const std::string&)) {
   const char* host = std::getenv("VONTEL_RESULTS_HOST");
-  if (host && *host) ResultsHost = host;
+  if (!host || !*host) return true;
+  if (valid && !valid(host)) return false;
+  ResultsHost = host;
+  return true;
 }
 
 namespace {
@@ -149,7 +152,9 @@ void UploadResult() {
 
   Form8->ShowButton("Cancel");
   Form8->Show();
-  if (BestTimeText == EndMarker) {
+  // A level whose information was not read whole may mix its name with the best time of
+  // the level shown before: nothing is sent.
+  if (BestTimeText == EndMarker || !LevelInfoComplete) {
     Form8->SetText("\r\nNo results to poste.");
     Form8->ShowButton("OK");
     return;

@@ -11,8 +11,9 @@
 // The results server, host or host:port; set by the build, changed by tests.
 extern std::string ResultsHost;
 // At start-up: a non-empty VONTEL_RESULTS_HOST in the environment replaces the build's
-// default (a command-line option may then replace it again).
-void ReadResultsHostFromEnvironment();
+// default (a command-line option may then replace it again). False when `valid` refuses
+// the value: the host then stays as it was.
+bool ReadResultsHostFromEnvironment(bool (*valid)(const std::string&) = nullptr);
 // The client the upload sends through.
 extern THttpClient NMHTTP1;
 

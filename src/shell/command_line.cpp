@@ -5,6 +5,7 @@
 #include <cctype>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 #include "core/decimal.h"
 #include "platform/display.h"
@@ -95,6 +96,16 @@ bool ValidResultsHost(const std::string& text) {
   return true;
 }
 
+// An argument as a message quotes it: cut to a readable length, control bytes shown as '?'.
+std::string Shown(const std::string& text) {
+  const size_t Longest = 60;
+  std::string out;
+  for (size_t i = 0; i < text.size() && i < Longest; i++)
+    out += (unsigned char)text[i] < 0x20 || text[i] == 0x7F ? '?' : text[i];
+  if (text.size() > Longest) out += "...";
+  return out;
+}
+
 TCommandLine Refused(const std::string& why) {
   TCommandLine line;
   line.Action = TCommandLine::Refuse;
@@ -109,7 +120,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
   bool help = false, version = false;
   for (size_t i = 0; i < args.size(); i++) {
     const std::string& arg = args[i];
-    if (arg.size() < 2 || arg[0] != '-') return Refused("unexpected argument '" + arg + "'");
+    if (arg.size() < 2 || arg[0] != '-') return Refused("unexpected argument '" + Shown(arg) + "'");
     size_t eq = arg.find('=');
     std::string name = arg.substr(0, eq);
     bool hasValue = eq != std::string::npos;
@@ -128,10 +139,10 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     auto noValue = [&]() { return !hasValue; };
 
     if (name == "--help" || name == "-h") {
-      if (!noValue()) return Refused("option '" + name + "' takes no value");
+      if (!noValue()) return Refused("option '" + Shown(name) + "' takes no value");
       help = true;
     } else if (name == "--version") {
-      if (!noValue()) return Refused("option '" + name + "' takes no value");
+      if (!noValue()) return Refused("option '" + Shown(name) + "' takes no value");
       version = true;
     } else if (name == "--fullscreen") {
       if (!noValue()) return Refused("option '--fullscreen' takes no value");
@@ -141,14 +152,14 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       line.WindowWidth = GameWidth;
       line.WindowHeight = GameHeight;
       if (hasValue && !ParseWindowValue(value, line))
-        return Refused("'--window=" + value +
+        return Refused("'--window=" + Shown(value) +
                        "' is not a window size: give a scale from 0.5 to 8 (--window=2) or "
                        "WIDTHxHEIGHT from 320x240 up (--window=1024x768)");
     } else if (name == "--results-host") {
       std::string host;
       if (!takeValue(host)) return Refused("option '--results-host' needs HOST or HOST:PORT");
       if (!ValidResultsHost(host))
-        return Refused("'" + host + "' is not a results server: give HOST or HOST:PORT");
+        return Refused("'" + Shown(host) + "' is not a results server: give HOST or HOST:PORT");
       line.HasResultsHost = true;
       line.ResultsHost = host;
     } else if (name == "--max-render-height") {
@@ -156,7 +167,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       int height = 0;
       if (!takeValue(text)) return Refused("option '--max-render-height' needs a number");
       if (!ParseCount(text, LargestSide, height))
-        return Refused("'" + text + "' is not a render height: give a number of pixels from "
+        return Refused("'" + Shown(text) + "' is not a render height: give a number of pixels from "
                        "0 (automatic) to 16384");
       line.HasMaxRenderHeight = true;
       line.MaxRenderHeight = height;
@@ -167,7 +178,7 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
       if (!noValue()) return Refused("option '--no-ghost' takes no value");
       line.NoGhost = true;
     } else {
-      return Refused("unknown option '" + name + "'");
+      return Refused("unknown option '" + Shown(name) + "'");
     }
   }
   if (help)
@@ -206,8 +217,13 @@ std::string CommandLineHelp() {
 std::string VersionText() { return std::string("vontel ") + VONTEL_VERSION + "\n"; }
 
 void ApplyCommandLine(const TCommandLine& line) {
-  // The environment replaces the build default; an option replaces both.
-  ReadResultsHostFromEnvironment();
+  // The environment replaces the build default; an option replaces both. A malformed
+  // value in the environment is named, and the default stays.
+  if (!ReadResultsHostFromEnvironment(ValidResultsHost))
+    std::fprintf(stderr,
+                 "vontel: VONTEL_RESULTS_HOST='%s' is not a results server (give HOST or "
+                 "HOST:PORT); results go to %s.\n",
+                 Shown(std::getenv("VONTEL_RESULTS_HOST")).c_str(), ResultsHost.c_str());
   RunWindowed = line.Windowed;
   WindowedWidth = line.WindowWidth;
   WindowedHeight = line.WindowHeight;

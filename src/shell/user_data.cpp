@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "core/atomic_file.h"
 #include "core/errors.h"
+#include "core/file_read.h"
 
 namespace fs = std::filesystem;
 
@@ -34,11 +35,13 @@ bool IsPlayerFile(const std::string& fileName) {
 }
 
 static std::string ReadWholeFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream bytes;
-  if (in) bytes << in.rdbuf();
-  if (!in || in.bad()) throw FileError("Cannot read the installed file " + path.string() + ".");
-  return bytes.str();
+  std::string bytes;
+  TFileProblem problem = ReadRegularFile(path.string(), InstalledFileLimit, bytes);
+  if (problem == TFileProblem::NotRegular || problem == TFileProblem::TooLarge)
+    throw FileError(FileProblemText(problem, "installed file", path.string()));
+  if (problem != TFileProblem::None)
+    throw FileError("Cannot read the installed file " + path.string() + ".");
+  return bytes;
 }
 
 // A link made beside its place and renamed over it, so a second game starting at the same

@@ -1,6 +1,7 @@
 // The checker on damaged data directories: each damage alone makes it fail with a sentence
 // that names the damaged file.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <functional>
@@ -223,6 +224,19 @@ TEST(CheckBroken, DamagedTitleMusicIsReportedByFileName) {
       {"title music cut in half", "title.vqf",
        [](const std::string& d) { Truncate(d + "/title.vqf", ReadBytes(d + "/title.vqf").size() / 2); },
        "the intro needs"},
+      // In place of the file: a FIFO would hang the check, an endless device fill memory.
+      {"title music that is a FIFO", "title.vqf",
+       [](const std::string& d) {
+         fs::remove(d + "/title.vqf");
+         ASSERT_EQ(mkfifo((d + "/title.vqf").c_str(), 0600), 0);
+       },
+       "is not a regular file"},
+      {"title music that is /dev/zero", "title.vqf",
+       [](const std::string& d) {
+         fs::remove(d + "/title.vqf");
+         fs::create_symlink("/dev/zero", d + "/title.vqf");
+       },
+       "is not a regular file"},
       {"title music that is no VQF file", "title.vqf",
        [](const std::string& d) { WriteBytes(d + "/title.vqf", "TWIN not really\r\n"); }, "does not decode"},
       // One byte less early in the frames: every later frame is read out of step.

@@ -7,8 +7,12 @@
 
 const std::string& FuzzWorkDir() {
   static std::string dir = [] {
+    // The runner names a directory of its own that it removes however the target ends.
+    const char* base = std::getenv("VONTEL_FUZZ_DIR");
     std::string pattern =
-        std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp") + "/vontel-fuzz-XXXXXX";
+        (base && *base ? std::string(base)
+                       : std::string(access("/dev/shm", W_OK) == 0 ? "/dev/shm" : "/tmp")) +
+        "/vontel-fuzz-XXXXXX";
     if (!mkdtemp(pattern.data())) std::abort();
     std::filesystem::create_directories(pattern + "/data");
     std::filesystem::current_path(pattern);

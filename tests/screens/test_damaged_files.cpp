@@ -1,6 +1,7 @@
 // Damaged files meet the screens that read and write them: each damage gives a message that
 // names what is wrong, nothing crashes, and no file but the one saved changes.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -139,6 +140,24 @@ TEST_F(DamagedFiles, EachDamageIsNamedAndNothingElseChanges) {
        "Line 6 of the level file data/level1.dcc should hold the checkpoint count", {}},
       {"short checkpoint layer", [] { WriteFile("data/level1add.raw", "abc"); },
        Action::StartRace, "data/level1add.raw is too short", {}},
+      {"level file is a FIFO",
+       [] {
+         std::filesystem::remove("data/level1.dcc");
+         ASSERT_EQ(mkfifo("data/level1.dcc", 0600), 0);
+       },
+       Action::ShowMap, "The level file data/level1.dcc is not a regular file", {}},
+      {"level file is a directory",
+       [] {
+         std::filesystem::remove("data/level1.dcc");
+         std::filesystem::create_directory("data/level1.dcc");
+       },
+       Action::ShowMap, "The level file data/level1.dcc is not a regular file", {}},
+      {"checkpoint layer is a FIFO",
+       [] {
+         std::filesystem::remove("data/level1add.raw");
+         ASSERT_EQ(mkfifo("data/level1add.raw", 0600), 0);
+       },
+       Action::StartRace, "The checkpoint layer data/level1add.raw is not a regular file", {}},
       {"save with a planted link to level 2",
        [] { ASSERT_EQ(symlink("level2.dcc", "data/level1.dcc.new"), 0); }, Action::SaveBestTime,
        nullptr, {"level1.dcc"}},
@@ -168,6 +187,9 @@ TEST_F(DamagedFiles, EachDamageIsNamedAndNothingElseChanges) {
       EXPECT_TRUE(boxes.empty()) << boxes[0];
     }
     EXPECT_NE(Form3->Label3->Caption, LevelLockedMessage) << "a damaged file is not a locked one";
+    // "Highscore" is shown only for a time that was stored.
+    if (c.action == Action::SaveBestTime)
+      EXPECT_EQ(Form6->Label1->Caption == "Highscore", c.message == nullptr) << Form6->Label1->Caption;
     std::map<std::string, std::string> after = Snapshot();
     for (const auto& [name, bytes] : before) {
       bool mayChange =

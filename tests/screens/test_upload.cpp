@@ -31,6 +31,7 @@ class Upload : public ::testing::Test {
       boxes.push_back({text, title});
       return MsgResult::Ok;
     };
+    LevelInfoComplete = true;
     LevelName = "Upper River";
     BestName = "Anna Maria";
     BestTimeText = "83";
@@ -234,17 +235,24 @@ TEST_F(Upload, ServerThatHangsUpEndsQuietlyWithOK) {
   EXPECT_EQ(Form8->Label1->Caption.find("Return: "), std::string::npos);
 }
 
-TEST_F(Upload, EmptyListSendsNothing) {
-  TestHttpServer server(HttpResponse(200, "ok"));
-  ResultsHost = server.Address();
-  Form8->SetText("left over from before");
-  BestTimeText = "#eop";
-  UploadResult();
-  EXPECT_EQ(Form8->Label1->Caption, "\r\nNo results to poste.");
-  EXPECT_EQ(Form8->Button1->Caption, "OK");
-  EXPECT_TRUE(Form8->Visible());
-  EXPECT_FALSE(server.RequestArrived());
-  EXPECT_EQ(server.Connections(), 0);
+// An empty list, or a level whose information was not read whole (its name could go out
+// with the best time of the level before): nothing is sent.
+TEST_F(Upload, EmptyListOrDamagedLevelSendsNothing) {
+  for (bool damaged : {false, true}) {
+    SCOPED_TRACE(damaged ? "damaged level" : "empty list");
+    TestHttpServer server(HttpResponse(200, "ok"));
+    ResultsHost = server.Address();
+    Form8->SetText("left over from before");
+    BestTimeText = damaged ? "83" : "#eop";
+    LevelInfoComplete = !damaged;
+    UploadResult();
+    EXPECT_EQ(Form8->Label1->Caption, "\r\nNo results to poste.");
+    EXPECT_EQ(Form8->Button1->Caption, "OK");
+    EXPECT_TRUE(Form8->Visible());
+    EXPECT_FALSE(server.RequestArrived());
+    EXPECT_EQ(server.Connections(), 0);
+  }
+  LevelInfoComplete = true;
 }
 
 TEST_F(Upload, TimeThatIsNotANumberStopsWithAnErrorAndSendsNothing) {

@@ -73,7 +73,8 @@ TEST(AtomicFile, NewFilesAreReadableLikeAnyOtherAndNoneIsLeft) {
     FAIL() << "no error";
   } catch (const FileError& e) {
     EXPECT_NE(std::string(e.what()).find("nowhere/vontel.cfg"), std::string::npos) << e.what();
-    EXPECT_NE(std::string(e.what()).find("The old file was kept."), std::string::npos);
+    // There was no old file, so none is said to be kept.
+    EXPECT_EQ(std::string(e.what()).find("kept"), std::string::npos) << e.what();
   }
 }
 

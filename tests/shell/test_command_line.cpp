@@ -178,7 +178,33 @@ TEST(CommandLine, ResultsHostOptionWinsOverTheEnvironment) {
   ResultsHost = "build.default";
   ApplyCommandLine(ParseCommandLine({"--results-host", "club.example:81"}));
   EXPECT_EQ(ResultsHost, "club.example:81");
+  // A malformed value is named on stderr (cut short) and the default stays.
+  for (const std::string& bad : {std::string("host:0"), std::string("a b/c"),
+                                 std::string(5000, 'x') + ":80"}) {
+    SCOPED_TRACE(bad.substr(0, 20));
+    setenv("VONTEL_RESULTS_HOST", bad.c_str(), 1);
+    ResultsHost = "build.default";
+    testing::internal::CaptureStderr();
+    ApplyCommandLine(ParseCommandLine({}));
+    std::string said = testing::internal::GetCapturedStderr();
+    EXPECT_EQ(ResultsHost, "build.default");
+    EXPECT_NE(said.find("VONTEL_RESULTS_HOST='" + bad.substr(0, 20)), std::string::npos) << said;
+    EXPECT_LT(said.size(), 300u) << said;
+  }
   unsetenv("VONTEL_RESULTS_HOST");
+}
+
+TEST(CommandLine, HostileArgumentsAreCutInTheMessage) {
+  const std::string huge(100000, 'A');
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--" + huge}, {huge}, {"--window=" + huge},
+        {"--results-host", huge}, {"--max-render-height", huge},
+        {"--results-host", "evil\x1b]0;title\a\r\nline"}}) {
+    TCommandLine line = ParseCommandLine(args);
+    EXPECT_EQ(line.Action, TCommandLine::Refuse);
+    EXPECT_LT(line.Error.size(), 200u) << line.Error.substr(0, 200);
+    for (char c : line.Error) EXPECT_GE((unsigned char)c, 0x20) << line.Error;
+  }
 }
 
 // The program's entry: help and version end at once with status 0, a bad line with 2,

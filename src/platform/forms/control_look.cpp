@@ -48,10 +48,18 @@ void DrawCaption(TDrawList& d, int x, int y, const TFont& font, const std::strin
   d.Text(x, y, grey, text);
 }
 
+static const long long CaretBlinkMs = 530;
+
 bool CaretVisibleNow() {
   using namespace std::chrono;
   auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
-  return (ms / 530) % 2 == 0;
+  return (ms / CaretBlinkMs) % 2 == 0;
+}
+
+int MsUntilCaretBlink() {
+  using namespace std::chrono;
+  auto ms = duration_cast<milliseconds>(steady_clock::now().time_since_epoch()).count();
+  return (int)(CaretBlinkMs - ms % CaretBlinkMs) + 1;
 }
 
 uint64_t BaseControlHash(const TControl& c) {

@@ -22,5 +22,7 @@ void DrawCaption(TDrawList& d, int x, int y, const TFont& font, const std::strin
                  bool enabled);
 // True during the visible half of the edit box caret's blink.
 bool CaretVisibleNow();
+// Milliseconds until the caret's blink changes next (at least 1).
+int MsUntilCaretBlink();
 // Hash of the TControl fields every control shares.
 uint64_t BaseControlHash(const TControl& c);

@@ -11,6 +11,8 @@
 
 #include <imgui.h>
 
+#include "core/file_read.h"
+
 namespace {
 
 const char* const FontDir = "/usr/share/fonts/truetype/dejavu/";
@@ -44,9 +46,11 @@ int FaceOf(const TFont& font) { return (font.FixedPitch ? 2 : 0) + (font.Bold ? 
 void ReadFaces(TFontStore& s) {
   s.Tried = true;
   for (int f = 0; f < 4; f++) {
-    std::ifstream in(std::string(FontDir) + FaceFiles[f], std::ios::binary);
-    if (!in) continue;
-    s.FaceData[f].assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    std::string bytes;
+    if (ReadRegularFile(std::string(FontDir) + FaceFiles[f], FontFileLimit, bytes) !=
+        TFileProblem::None)
+      continue;
+    s.FaceData[f].assign(bytes.begin(), bytes.end());
     s.FaceLoaded[f] = !s.FaceData[f].empty();
   }
   if (!s.FaceLoaded[0])

@@ -12,6 +12,7 @@
 #include "audio_synth.h"
 #include "screens/intro_overlay.h"
 #include "core/errors.h"
+#include "core/file_read.h"
 #include "title_quality.h"
 #include "twinvq/vqf_decode.h"
 #include "twinvq/vqf_encoder.h"
@@ -76,14 +77,14 @@ TitleMusicFigures WriteTitleMusic(const std::string& dataDir) {
 void CheckTitleMusic(const std::string& dataDir, std::vector<std::string>& problems,
                      std::vector<std::string>& figures) {
   const std::string path = dataDir + "/" + TitleMusicFile;
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    problems.push_back("The title music " + path + " is missing.");
+  std::string bytes;
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, TitleMusicFileLimit, bytes, &error);
+  if (problem != TFileProblem::None) {
+    problems.push_back(FileProblemText(problem, "title music", path, error));
     return;
   }
-  std::stringstream bytes;
-  bytes << in.rdbuf();
-  VqfDecoded d = DecodeVqf(bytes.str());
+  VqfDecoded d = DecodeVqf(bytes);
   if (!d.Opened || d.Samples.size() != 2) {
     problems.push_back("The title music " + path + " does not decode as stereo TwinVQ audio.");
     return;

@@ -4,6 +4,7 @@
 #include "check_data.h"
 #include "common/level_io.h"
 #include "core/config.h"
+#include "core/file_read.h"
 
 namespace {
 // A number line as the game's configuration reader converts it.
@@ -19,8 +20,9 @@ bool WholeNumber(const std::string& path, int lineNumber, const std::string& s, 
 
 void CheckConfigFile(const std::string& dir, std::vector<std::string>& problems) {
   std::string path = JoinPath(dir, "vontel.cfg"), bytes;
-  if (!ReadFileBytes(path, bytes)) {
-    problems.push_back("The configuration file " + path + " is missing.");
+  std::string problem = ReadFileBytes(path, ConfigFileLimit, "configuration file", bytes);
+  if (!problem.empty()) {
+    problems.push_back(problem);
     return;
   }
   // The game's reader first: a file it cannot read stops the game at its start.

@@ -22,8 +22,9 @@ bool LoadGrid(const std::string& path, std::string& bytes, std::vector<std::stri
     problems.push_back(e.what());
     return false;
   }
-  if (!ReadFileBytes(path, bytes)) {
-    problems.push_back("The grid file " + path + " is missing.");
+  std::string problem = ReadFileBytes(path, GridBytes, "grid file", bytes);
+  if (!problem.empty() && bytes.size() < (size_t)GridBytes) {
+    problems.push_back(problem);
     return false;
   }
   if (bytes.size() < (size_t)MapCells) {

@@ -14,7 +14,8 @@ std::string Quote(const std::string& s) { return "\"" + s + "\""; }
 // Line lengths and count, on the bytes as stored.
 void CheckLineShape(const std::string& path, std::vector<std::string>& problems) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes)) return;
+  // What the game cannot read is reported by its own reader.
+  if (!ReadFileBytes(path, LevelFileMaxBytes, "level file", bytes).empty()) return;
   size_t lines = 0, start = 0;
   for (size_t i = 0; i <= bytes.size(); ++i) {
     if (i == bytes.size() || bytes[i] == '\r') {

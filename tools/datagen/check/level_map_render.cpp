@@ -27,7 +27,8 @@ Rgb GateColour(int number) {
 
 std::vector<uint8_t> LoadGrid(const std::string& path) {
   std::string bytes;
-  if (!ReadFileBytes(path, bytes) || bytes.size() < (size_t)MapCells)
+  ReadFileBytes(path, MapCells, "grid file", bytes);
+  if (bytes.size() < (size_t)MapCells)
     throw std::runtime_error("cannot read the grid " + path);
   return std::vector<uint8_t>(bytes.begin(), bytes.begin() + MapCells);
 }

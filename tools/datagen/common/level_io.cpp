@@ -1,8 +1,9 @@
 #include "level_io.h"
 
 #include <fstream>
-#include <sstream>
 #include <stdexcept>
+
+#include "core/file_read.h"
 
 void WriteFileBytes(const std::string& path, const std::string& bytes) {
   std::ofstream file(path, std::ios::binary | std::ios::trunc);
@@ -11,13 +12,11 @@ void WriteFileBytes(const std::string& path, const std::string& bytes) {
   if (!file) throw std::runtime_error("cannot write " + path);
 }
 
-bool ReadFileBytes(const std::string& path, std::string& bytes) {
-  std::ifstream file(path, std::ios::binary);
-  if (!file) return false;
-  std::ostringstream all;
-  all << file.rdbuf();
-  bytes = all.str();
-  return true;
+std::string ReadFileBytes(const std::string& path, size_t limit, const std::string& what,
+                          std::string& bytes) {
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, limit, bytes, &error);
+  return FileProblemText(problem, what, path, error);
 }
 
 std::string JoinPath(const std::string& dir, const std::string& name) {
