@@ -53,6 +53,7 @@ class GameUpload : public ::testing::Test {
     server = std::make_unique<ServerProcess>(std::vector<std::string>{"--db", "sqlite:" + db},
                                              LogPath());
     ResultsHost = server->Address();
+    LevelInfoComplete = true;  // the level's information was read whole
     Form8 = new TForm8();
     NMHTTP1.OnIdle = [] {};
     NMHTTP1.TimeoutMilliseconds = 20000;
