@@ -80,13 +80,16 @@ wait_exit 15
 installed_sums | cmp -s - "$E2E_OUT/installed-before.txt" || fail "the game changed the installed files"
 [ ! -e "$PLAY/run/data" ] || fail "the game made a data directory in the working directory"
 
-# 2. Ann again, in a window of 1.5 times the size: the settings stay (no setup dialog) and
-# a level missing from her directory (as after an update adding it) comes back.
+# 2. Ann again, asking for a window of 1.5 times the size: on this 800 x 600 screen it is
+# fitted to the screen, said on stderr; the settings stay (no setup dialog) and a level
+# missing from her directory (as after an update adding it) comes back.
 cfg_before=$(sha256sum <"$ANN/vontel.cfg")
 rm "$ANN/level8.dcc" "$ANN/level8.raw" "$ANN/level8add.raw"
 start_installed "$PLAY/ann" "" --window=1.5
 wait_window 'Stay high' 90
-[ "$(window_size 'Stay high')" = "1200x900" ] || fail "--window=1.5 gave $(window_size 'Stay high')"
+[ "$(window_size 'Stay high')" = "800x600" ] || fail "--window=1.5 gave $(window_size 'Stay high')"
+grep -q "a 1200x900 window does not fit the 800x600 screen" "$E2E_OUT/game.log" ||
+  fail "no line on stderr for the window that does not fit"
 sleep 3
 key Escape
 sleep 3
