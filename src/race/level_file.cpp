@@ -176,10 +176,10 @@ static void RequireFixedLine(const LevelFileReader& file, const char* what) {
                     std::to_string(file.LineNumber + 1) + "); the file is incomplete.");
 }
 
-LevelHeader ReadLevelHeader(LevelFileReader& file) {
+LevelHeader ReadLevelHeader(LevelFileReader& file, LockedLevels locked) {
   LevelHeader header;
-  if (!ReadAvailableLine(file)) return header;
-  header.Available = true;
+  header.Available = ReadAvailableLine(file);
+  if (!header.Available && locked == LockedLevels::Stop) return header;
   RequireFixedLine(file, "title");
   header.LevelName = ReadPlainLine(file);
   for (;;) {
@@ -203,10 +203,10 @@ LevelHeader ReadLevelHeader(LevelFileReader& file) {
   return header;
 }
 
-LevelHeader ReadLevelHeader(const std::string& path) {
+LevelHeader ReadLevelHeader(const std::string& path, LockedLevels locked) {
   LevelFileReader file;
   OpenLevelFile(file, path);
-  return ReadLevelHeader(file);
+  return ReadLevelHeader(file, locked);
 }
 
 std::vector<BestTimeEntry> ReadBestTimes(LevelFileReader& file, std::string* firstLine) {

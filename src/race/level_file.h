@@ -69,7 +69,7 @@ inline constexpr int CheckpointCountMax = 255;
 bool ParseLevelNumber(const std::string& text, int& value);
 
 struct LevelHeader {
-  bool Available = false;  // false: locked, and nothing after line 1 was read
+  bool Available = false;  // false: locked (the rest is read only with LockedLevels::Read)
   std::string LevelName;
   std::vector<std::string> Description;
   std::string CheckpointText;  // the checkpoint count line as read
@@ -80,9 +80,13 @@ struct LevelHeader {
   std::string Season;
 };
 
+// What ReadLevelHeader does with a locked level: stop after line 1, or read it all the same
+// (the replay catalogue knows every level, open or not).
+enum class LockedLevels { Stop, Read };
+
 // Reads from line 1 to the Season line; the file is then positioned at the best-times list.
-LevelHeader ReadLevelHeader(LevelFileReader& file);
-LevelHeader ReadLevelHeader(const std::string& path);
+LevelHeader ReadLevelHeader(LevelFileReader& file, LockedLevels locked = LockedLevels::Stop);
+LevelHeader ReadLevelHeader(const std::string& path, LockedLevels locked = LockedLevels::Stop);
 
 // Reads the best-times list from the current position (at most five entries are kept).
 // `firstLine`, when given, receives the list's first line as read ("#eop" for an empty list).

@@ -28,30 +28,11 @@ std::string CourseDigest(int checkpointCount, const uint8_t* grids) {
 
 std::string LoadedCourseDigest() { return CourseDigest(CheckpointCount, LevelGrids); }
 
-// The terrain name, read as the level map reads it: line 1 whatever it says, the title,
-// the description up to "#eop", the checkpoint count and target time lines, then the name.
-static std::string ReadTerrainName(const std::string& path) {
-  LevelFileReader file;
-  OpenLevelFile(file, path);
-  ReadStoredLine(file);
-  ReadStoredLine(file);
-  for (;;) {
-    if (AtEndOfLevelFile(file))
-      throw std::runtime_error("The level file " + path + " has no \"#eop\" line after its description.");
-    if (ReadPlainLine(file) == EndMarker) break;
-  }
-  ReadStoredLine(file);
-  ReadStoredLine(file);
-  if (AtEndOfLevelFile(file))
-    throw std::runtime_error("The level file " + path + " ends before its terrain name.");
-  return ReadPlainLine(file);
-}
-
 ReplayLevel LoadReplayLevel(const std::string& dataDir, int number) {
   ReplayLevel level;
   level.Number = number;
   level.Path = dataDir + "/level" + std::to_string(number) + ".dcc";
-  level.TerrainName = ReadTerrainName(level.Path);
+  level.TerrainName = ReadLevelHeader(level.Path, LockedLevels::Read).TerrainName;
   // The terrain name becomes part of a path: it must stay inside the directory.
   if (level.TerrainName.empty() || level.TerrainName.find('/') != std::string::npos ||
       level.TerrainName.find('\0') != std::string::npos || level.TerrainName == "." ||

@@ -42,35 +42,23 @@ bool LoadLevelInfo(const std::string& fileName) {
   form->Label3->SetCaption("");
   LevelFileReader file;
   OpenLevelFile(file, "data/" + fileName);
-  if (!ReadAvailableLine(file)) {
+  LevelHeader header = ReadLevelHeader(file);
+  if (!header.Available) {
     form->Label3->SetCaption(LevelLockedMessage);
     TickCount = 0;
     return false;
   }
   LevelInfoComplete = false;
   CurrentLevelFile = fileName;
-  LevelName = ReadPlainLine(file);
+  LevelName = header.LevelName;
   SetLevelText(form->Label1, LevelName);
-
-  std::vector<std::string> description;
-  for (;;) {
-    if (AtEndOfLevelFile(file))
-      throw ConvertError("The level file " + file.Path + " has no \"#eop\" line after its description.");
-    std::string line = ReadPlainLine(file);
-    if (line == EndMarker) break;
-    description.push_back(line);
-  }
-  std::string checkpoints;
-  ReadCheckpointCountLine(file, &checkpoints);
-  TargetTime = ReadTimeLine(file, "target time");
-  SetLevelText(form->Label2, LevelInfoText(description, checkpoints, TargetTime));
+  TargetTime = header.TargetTime;
+  SetLevelText(form->Label2, LevelInfoText(header.Description, header.CheckpointText, TargetTime));
   form->Label6->SetCaption("");
   form->Label7->SetCaption("");
-
-  TerrainName = ReadPlainLine(file);
-  ReadStoredLine(file);  // reserved line, never interpreted
-  MusicFile = ReadPlainLine(file);
-  Season = ReadPlainLine(file);
+  TerrainName = header.TerrainName;
+  MusicFile = header.MusicFile;
+  Season = header.Season;
 
   std::vector<BestTimeEntry> entries = ReadBestTimes(file, &BestTimeText);
   std::string times, names;

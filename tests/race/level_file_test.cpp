@@ -133,6 +133,12 @@ TEST(LevelFileReading, EmptyDescriptionAndLockedLevel) {
   EXPECT_FALSE(h.Available);
   EXPECT_EQ(file.LineNumber, 1);  // nothing after line 1 was read
   EXPECT_TRUE(h.LevelName.empty());
+  // The replay catalogue reads a locked level whole.
+  h = ReadLevelHeader("data/a.dcc", LockedLevels::Read);
+  EXPECT_FALSE(h.Available);
+  EXPECT_EQ(h.LevelName, locked.LevelName);
+  EXPECT_EQ(h.TerrainName, locked.TerrainName);
+  EXPECT_EQ(h.Season, locked.Season);
   // Anything else in line 1 is a damaged file, not a locked level.
   for (const char* available : {"", "1 ", "yes", "2", "01"}) {
     locked.Available = available;
