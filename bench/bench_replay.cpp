@@ -15,17 +15,14 @@
 #include <vector>
 #ifdef VONTEL_RESULTS_SERVER
 #include <csignal>
-#include <netinet/in.h>
-#include <poll.h>
-#include <sys/socket.h>
 #include <sys/wait.h>
-#include <arpa/inet.h>
 
 #include <atomic>
 #include <thread>
 
 #include "core/percent_encoding.h"
 #include "support/loopback.h"
+#include "support/raw_http.h"
 #include "race/level_file.h"
 #endif
 
@@ -38,31 +35,6 @@ namespace fs = std::filesystem;
 
 #ifdef VONTEL_RESULTS_SERVER
 namespace {
-
-// One request on a new connection; the answer's status (0: none).
-int Send(int port, const std::string& request) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_port = htons(port);
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  if (fd < 0 || connect(fd, (sockaddr*)&addr, sizeof addr) != 0) {
-    if (fd >= 0) close(fd);
-    return 0;
-  }
-  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  std::string all;
-  char buffer[4096];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) break;
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    all.append(buffer, n);
-  }
-  close(fd);
-  return all.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(all.c_str() + 9) : 0;
-}
 
 // The first word of the level's name line: what the game uploads for it.
 std::string UploadName(const std::string& path) {
@@ -88,12 +60,11 @@ void BenchThroughHttp(const std::vector<std::string>& replays, const std::vector
           db.c_str(), "--levels", levels.c_str(), "--rate-limit", "0", (char*)nullptr);
     _exit(127);
   }
-  for (int i = 0; i < 500 && Send(port, "GET /vontel2/ping HTTP/1.0\r\n\r\n") != 200; i++)
-    usleep(20000);
+  for (int i = 0; i < 500 && Get(port, "/vontel2/ping").Status != 200; i++) usleep(20000);
   std::vector<std::string> posts;
   for (size_t i = 0; i < replays.size(); i++) {
     std::string level = EncodeQueryItem(UploadName("data/level" + std::to_string(numbers[i]) + ".dcc"));
-    Send(port, "GET /vontel2/import.php3?mirvak+" + level + "+Bench+" +
+    RawRequest(port, "GET /vontel2/import.php3?mirvak+" + level + "+Bench+" +
                    std::to_string(seconds[i]) + " HTTP/1.0\r\n\r\n");
     posts.push_back("POST /vontel2/replay?name=Bench HTTP/1.0\r\nContent-Length: " +
                     std::to_string(replays[i].size()) + "\r\n\r\n" + replays[i]);
@@ -102,7 +73,7 @@ void BenchThroughHttp(const std::vector<std::string>& replays, const std::vector
   auto t0 = std::chrono::steady_clock::now();
   auto client = [&](size_t first) {
     for (size_t i = first; std::chrono::steady_clock::now() - t0 < std::chrono::seconds(3); i++) {
-      if (Send(port, posts[i % posts.size()]) == 200) verified++;
+      if (RawRequest(port, posts[i % posts.size()]).Status == 200) verified++;
       done++;
     }
   };

@@ -7,8 +7,6 @@
 // Attackers connect from 127.1.x.y, 25 to an address (under the default cap of 32);
 // the server runs with its defaults otherwise (SQLite, 8 workers), rate limit off so the
 // normal clients are never refused. The 128 clients each have an address of their own.
-#include <arpa/inet.h>
-#include <netinet/in.h>
 #include <poll.h>
 #include <signal.h>
 #include <sys/resource.h>
@@ -27,6 +25,10 @@
 #include <thread>
 #include <vector>
 
+#include "support/loopback.h"
+#include "support/process_memory.h"
+#include "support/raw_http.h"
+
 namespace {
 
 using Clock = std::chrono::steady_clock;
@@ -38,65 +40,13 @@ constexpr int NormalClients = 4;
 constexpr int StormClients = 128, StormRequests = 30000;
 constexpr double StormSeconds = 15.0;
 
-int FreePort() {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  bind(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-  socklen_t len = sizeof addr;
-  getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  close(fd);
-  return ntohs(addr.sin_port);
-}
-
-int Connect(const std::string& from, int port) {
-  int fd = socket(AF_INET, SOCK_STREAM, 0);
-  if (fd < 0) return -1;
-  sockaddr_in local{};
-  local.sin_family = AF_INET;
-  inet_pton(AF_INET, from.c_str(), &local.sin_addr);
-  sockaddr_in addr{};
-  addr.sin_family = AF_INET;
-  addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  addr.sin_port = htons(port);
-  if (bind(fd, reinterpret_cast<sockaddr*>(&local), sizeof local) != 0 ||
-      connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr) != 0) {
-    close(fd);
-    return -1;
-  }
-  return fd;
-}
-
 std::string AttackerAddress(int i) {
   return "127.1." + std::to_string(i / 25 / 250) + "." + std::to_string(i / 25 % 250 + 1);
 }
 
 // One request on a new connection, read to the end; its status (0: no answer).
 int Request(int port, const std::string& target, const std::string& from = "127.0.0.1") {
-  int fd = Connect(from, port);
-  if (fd < 0) return 0;
-  std::string request = "GET " + target + " HTTP/1.0\r\n\r\n";
-  send(fd, request.data(), request.size(), MSG_NOSIGNAL);
-  std::string all;
-  char buffer[16384];
-  for (;;) {
-    pollfd p{fd, POLLIN, 0};
-    if (poll(&p, 1, 10000) <= 0) break;
-    ssize_t n = recv(fd, buffer, sizeof buffer, 0);
-    if (n <= 0) break;
-    all.append(buffer, n);
-  }
-  close(fd);
-  return all.rfind("HTTP/1.1 ", 0) == 0 ? std::atoi(all.c_str() + 9) : 0;
-}
-
-long ResidentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
+  return RawRequestFrom(from, port, "GET " + target + " HTTP/1.0\r\n\r\n").Status;
 }
 
 double Percentile(std::vector<double> v, double p) {
@@ -114,7 +64,7 @@ struct Holders {
   Holders(int count, int first, int p) : port(p) {
     for (int i = 0; i < count; i++) {
       from.push_back(AttackerAddress(first + i));
-      fds.push_back(Connect(from.back(), port));
+      fds.push_back(ConnectFrom(from.back(), port));
     }
   }
   ~Holders() {
@@ -129,7 +79,7 @@ struct Holders {
       ssize_t n = fds[i] < 0 ? 0 : recv(fds[i], &c, 1, MSG_DONTWAIT | MSG_PEEK);
       if (n >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) {
         if (fds[i] >= 0) close(fds[i]);
-        fds[i] = Connect(from[i], port);
+        fds[i] = ConnectFrom(from[i], port);
         reopened++;
       }
       if (trickle && fds[i] >= 0) send(fds[i], &head[std::min(at, head.size() - 1)], 1, MSG_NOSIGNAL);
@@ -196,7 +146,7 @@ int main() {
       for (int k = 0; k < 2000; k++) lines += "X-Junk: aaaaaaaaaaaaaaaaaaaaaaaa\r\n";
       size_t sent = 0;
       while (sent < BulkyBytes && !stop) {
-        int fd = Connect(AttackerAddress(SlowCount + IdleCount + 25 * b), port);
+        int fd = ConnectFrom(AttackerAddress(SlowCount + IdleCount + 25 * b), port);
         if (fd < 0) continue;
         std::string first = "GET /vontel2/ HTTP/1.1\r\n" + lines;
         ssize_t n = send(fd, first.data(), first.size(), MSG_NOSIGNAL);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "support/loopback.h"
+#include "support/raw_http.h"
 
 class ServerProcess {
  public:
@@ -26,25 +27,6 @@ class ServerProcess {
   pid_t pid_ = -1;
   int port_ = 0;
 };
-
-struct HttpAnswer {
-  int Status = 0;      // 0 when no answer came
-  std::string Head;
-  std::string Body;
-};
-
-// Sends `request` as it stands on a new connection and reads until the server closes
-// (each wait for more bytes bounded by `waitMs`).
-HttpAnswer RawRequest(int port, const std::string& request, int waitMs = 10000);
-// The same from the loopback address `local` (any 127.x.y.z).
-HttpAnswer RawRequestFrom(const std::string& local, int port, const std::string& request,
-                          int waitMs = 10000);
-// A connection to the server from the loopback address `local`; -1 when refused.
-int ConnectFrom(const std::string& local, int port);
-// Reads until the server closes or `waitMs` passes without a byte; the answer so far.
-HttpAnswer ReadAnswer(int fd, int waitMs);
-// "GET target HTTP/1.0" with no headers.
-HttpAnswer Get(int port, const std::string& target);
 
 // The connection string of a fresh database in the test cluster; empty when the
 // cluster was not started (the reason in `why`). DropPostgresDatabase removes it.

@@ -15,6 +15,7 @@
 
 #include "result_store.h"
 #include "server_test_support.h"
+#include "support/process_memory.h"
 
 namespace {
 
@@ -33,14 +34,6 @@ std::string ReadAll(const std::string& path) {
   std::stringstream s;
   s << in.rdbuf();
   return s.str();
-}
-
-long ResidentKilobytes(pid_t pid) {
-  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
-  std::string line;
-  while (std::getline(status, line))
-    if (line.rfind("VmRSS:", 0) == 0) return std::atol(line.c_str() + 6);
-  return -1;
 }
 
 // Clients that each send a request one byte at a time, every `pauseMs`, until stopped.
