@@ -112,19 +112,15 @@ int main(int argc, char** argv) {
   std::vector<int> numbers, storedSeconds;
   double raceSeconds = 0;
   for (const ReplayLevel& level : catalog.Levels) {
-    ReplayRecorder recorder;
-    RecordReplayKeys(&recorder);
-    RaceSimOptions options;
-    options.UseAutopilot = true;
-    RaceSimResult run = SimulateRace(level.TerrainName, options);
-    RecordReplayKeys(nullptr);
+    RecordedRun recorded = RecordAutopilotRace(level);
+    const RaceSimResult& run = recorded.Run;
     if (!run.Finished) continue;
-    replays.push_back(WriteReplay(MakeReplay(level.Digest, run.RaceTicks, recorder.Events)));
+    replays.push_back(WriteReplay(recorded.Recorded));
     raceSeconds += run.RaceSeconds;
     numbers.push_back(level.Number);
     storedSeconds.push_back(run.StoredSeconds);
     std::printf("level %d: %.2f s race, %d key events, replay %zu bytes\n", level.Number,
-                run.RaceSeconds, (int)recorder.Events.size(), replays.back().size());
+                run.RaceSeconds, (int)recorded.Recorded.Events.size(), replays.back().size());
     if (!saveDir.empty()) {
       FILE* f = std::fopen((saveDir + "/level" + std::to_string(level.Number) + ".rpl").c_str(), "wb");
       if (f) std::fwrite(replays.back().data(), 1, replays.back().size(), f), std::fclose(f);

@@ -105,6 +105,23 @@ Replay MakeReplay(const std::string& levelDigest, int raceTicks,
   return replay;
 }
 
+RecordedRun RecordAutopilotRace(const ReplayLevel& level) {
+  RecordedRun recorded;
+  ReplayRecorder recorder;
+  RecordReplayKeys(&recorder);
+  RaceSimOptions options;
+  options.UseAutopilot = true;
+  try {
+    recorded.Run = SimulateRace(level.TerrainName, options);
+  } catch (...) {
+    RecordReplayKeys(nullptr);
+    throw;
+  }
+  RecordReplayKeys(nullptr);
+  recorded.Recorded = MakeReplay(level.Digest, recorded.Run.RaceTicks, recorder.Events);
+  return recorded;
+}
+
 int RaceTicksOfFinish(int finishTick) {
   return finishTick + FinishRunOutTicks - ReplayResultTickOffset;
 }

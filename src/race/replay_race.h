@@ -56,6 +56,14 @@ void RecordReplayKeys(ReplayRecorder* recorder);
 // A replay of a finished run.
 Replay MakeReplay(const std::string& levelDigest, int raceTicks,
                   const std::vector<RaceKeyEvent>& events);
+
+// The autopilot's race on a catalogued level, with its keys recorded: the simulator's
+// result, and the replay of it (the replay is meaningful only when the run finished).
+struct RecordedRun {
+  RaceSimResult Run;
+  Replay Recorded;
+};
+RecordedRun RecordAutopilotRace(const ReplayLevel& level);
 // The race time of a run that passed its last checkpoint at `finishTick`: the result screen's
 // count when the race loop ends right after the run-out (a re-race always ends there; the
 // game's loop may see one more tick go by before its result screen reads TickCount).

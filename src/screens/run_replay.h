@@ -2,13 +2,11 @@
 // The replay of the player's own race: its key events are recorded from the level load to
 // the end of the race loop, and a finished run is kept for the result screen, which saves it
 // as the level's best replay when the run takes first place.
-// (The replay's types stay out of this header: the sound library's RaceSample function would
-// hide the race's RaceSample struct in a file that includes both.)
 #include <string>
 #include <vector>
 
-struct Replay;
-struct BestTimeEntry;
+#include "race/level_file.h"
+#include "race/replay_file.h"
 
 extern bool FinishedRunKept;  // the last race finished and FinishedRun holds it
 extern Replay FinishedRun;

@@ -9,18 +9,6 @@
 #include "race_test_support.h"
 #include "core/game_state.h"
 
-// A straight channel along the start row; checkpoint 0 across column 200, 1 across 100.
-static void WriteStraightLevel() {
-  FillGrids(150, 200);
-  for (int r = 4; r <= 24; r++)
-    for (int c = 2; c < GridSize - 2; c++) {
-      SetHeight(r, c, 20);
-      if (c == 200) SetCheckpoint(r, c, 0);
-      if (c == 100) SetCheckpoint(r, c, 1);
-    }
-  WriteLevelFiles("straight", 2);
-}
-
 static const std::vector<CellPoint> WindingPoints = {
     {14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40}, {60, 100}};
 
@@ -36,7 +24,7 @@ class RaceSimulator : public ::testing::Test {
 };
 
 TEST_F(RaceSimulator, ScriptedRunFinishesAtTheTickWorkedOutByHand) {
-  WriteStraightLevel();
+  WriteStraightLevel("straight");
   RaceSimOptions options;
   options.Script = {{81, RaceKeyUp, true}};
   RaceSimResult r = SimulateRace("straight", options);
@@ -56,7 +44,7 @@ TEST_F(RaceSimulator, ScriptedRunFinishesAtTheTickWorkedOutByHand) {
 }
 
 TEST_F(RaceSimulator, EarlyKeysAreDeadAndEscapeAbandons) {
-  WriteStraightLevel();
+  WriteStraightLevel("straight");
   RaceSimOptions options;
   options.Script = {{40, RaceKeyUp, true}, {300, RaceKeyEscape, true}};
   RaceSimResult r = SimulateRace("straight", options);
@@ -67,7 +55,7 @@ TEST_F(RaceSimulator, EarlyKeysAreDeadAndEscapeAbandons) {
 }
 
 TEST_F(RaceSimulator, GivesUpAtTheTickLimit) {
-  WriteStraightLevel();
+  WriteStraightLevel("straight");
   RaceSimOptions options;
   options.TickLimit = 700;
   RaceSimResult r = SimulateRace("straight", options);  // nobody presses a key
@@ -95,7 +83,7 @@ static void ExpectSameRace(const RaceSimResult& a, const RaceSimResult& b, int f
 }
 
 TEST_F(RaceSimulator, ScriptedRaceDoesNotDependOnTheFrameRate) {
-  WriteStraightLevel();
+  WriteStraightLevel("straight");
   RaceSimOptions options;
   options.RecordTrajectory = true;
   options.Script = {{81, RaceKeyUp, true},     {120, RaceKeyLeft, true},
@@ -195,7 +183,7 @@ static int RunStepwise(const std::string& level, int askFromTick, int abandonAtT
 
 TEST_F(RaceSimulator, AutopilotStepByStepInTheGamesOwnLoop) {
   WriteWindingLevel();
-  WriteStraightLevel();
+  WriteStraightLevel("straight");
   RaceSimOptions options;
   options.UseAutopilot = true;
   RaceSimResult winding = SimulateRace("winding", options);

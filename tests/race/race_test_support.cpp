@@ -108,3 +108,14 @@ void WriteLevelFiles(const std::string& name, int checkpointCount) {
   WriteBytes("data/" + name + ".dcc", BuildLevelFile(fields));
   if (!FileExists("data/vontel.cfg")) WriteConfig("2", "100");
 }
+
+void WriteStraightLevel(const std::string& name) {
+  FillGrids(150, 200);
+  for (int r = 4; r <= 24; r++)
+    for (int c = 2; c < GridSize - 2; c++) {
+      SetHeight(r, c, 20);
+      if (c == 200) SetCheckpoint(r, c, 0);
+      if (c == 100) SetCheckpoint(r, c, 1);
+    }
+  WriteLevelFiles(name, 2);
+}

@@ -47,4 +47,7 @@ void BuildCourse(const std::vector<CellPoint>& points, double halfWidth);
 // Writes data/<name>.raw, data/<name>add.raw from LevelGrids, a level file with the
 // checkpoint count, and data/vontel.cfg.
 void WriteLevelFiles(const std::string& name, int checkpointCount);
+// A straight channel along the start row (checkpoint 0 across column 200, 1 across 100),
+// written as level files named `name`.
+void WriteStraightLevel(const std::string& name);
 void WriteConfig(const std::string& detailLine, const std::string& particleLine);

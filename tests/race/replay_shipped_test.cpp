@@ -42,18 +42,14 @@ TEST(ShippedReplays, AutopilotRunsRaceAgainBitForBitAtAnyFrameRate) {
 
   for (const ReplayLevel& level : catalog.Levels) {
     SCOPED_TRACE("level " + std::to_string(level.Number));
-    ReplayRecorder recorder;
-    RecordReplayKeys(&recorder);
-    RaceSimOptions options;
-    options.UseAutopilot = true;
-    RaceSimResult run = SimulateRace(level.TerrainName, options);
-    RecordReplayKeys(nullptr);
+    RecordedRun recorded = RecordAutopilotRace(level);
+    const RaceSimResult& run = recorded.Run;
     ASSERT_TRUE(run.Finished);
     EXPECT_EQ(RaceTicksOfFinish(run.FinishTick), run.RaceTicks);
     EXPECT_EQ(LoadedCourseDigest(), level.Digest);
     RaceSample end = {run.EndTickCount, BoatX, BoatZ, BoatHeading, BoatSpeed, BoatSwing};
 
-    std::string text = WriteReplay(MakeReplay(level.Digest, run.RaceTicks, recorder.Events));
+    std::string text = WriteReplay(recorded.Recorded);
     // A race of the shipped length fits in 4 KiB.
     RecordProperty("ReplayBytesLevel" + std::to_string(level.Number), (int)text.size());
     RecordProperty("RaceTicksLevel" + std::to_string(level.Number), run.RaceTicks);

@@ -133,18 +133,6 @@ TEST(ReplayFile, EachFaultIsRefusedByName) {
   }
 }
 
-// A straight channel along the start row; checkpoint 0 across column 200, 1 across 100.
-static void BuildStraightLevel() {
-  FillGrids(150, 200);
-  for (int r = 4; r <= 24; r++)
-    for (int c = 2; c < GridSize - 2; c++) {
-      SetHeight(r, c, 20);
-      if (c == 200) SetCheckpoint(r, c, 0);
-      if (c == 100) SetCheckpoint(r, c, 1);
-    }
-  WriteLevelFiles("level1", 2);
-}
-
 class Replays : public ::testing::Test {
  protected:
   TempDir Dir;
@@ -152,7 +140,7 @@ class Replays : public ::testing::Test {
 };
 
 TEST_F(Replays, TheDigestCoversCountAndGridsOnly) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   ReplayLevel level = LoadReplayLevel("data", 1);
   EXPECT_EQ(level.TerrainName, "level1");
   EXPECT_EQ(level.CheckpointCount, 2);
@@ -229,7 +217,7 @@ static LiveRun RaceLive(const std::vector<std::pair<int, std::pair<int, bool>>>&
 }
 
 TEST_F(Replays, KeysBetweenFramesAndSlowFramesAreRecordedAtTheTickTheyActOn) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   // Up (with a repeat and a stray Escape-free second press), a wiggle during the slow
   // frames, Down tapped, Up again.
   std::vector<std::pair<int, std::pair<int, bool>>> keys = {
@@ -262,7 +250,7 @@ TEST_F(Replays, KeysBetweenFramesAndSlowFramesAreRecordedAtTheTickTheyActOn) {
 }
 
 TEST_F(Replays, VerdictsWithTheirReasons) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
   ASSERT_EQ(catalog.Levels.size(), 1u);
   const ReplayLevel& level = catalog.Levels[0];
@@ -314,7 +302,7 @@ TEST_F(Replays, VerdictsWithTheirReasons) {
 }
 
 TEST_F(Replays, TheTrackGivesTheBoatAtEveryTick) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   ReplayLevel level = LoadReplayLevel("data", 1);
   Replay run;
   run.LevelDigest = level.Digest;
@@ -390,7 +378,7 @@ static void FeedEvents(int tick) {
 }
 
 TEST_F(Replays, FedPerSubstepTheEventsRaceAsTheReplayAtAnyFrameLength) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   ReplayLevel level = LoadReplayLevel("data", 1);
   Replay replay;
   replay.LevelDigest = level.Digest;
@@ -441,7 +429,7 @@ TEST_F(Replays, FedPerSubstepTheEventsRaceAsTheReplayAtAnyFrameLength) {
 // The ghost's track is raced before the player's race, on the same shared state: the
 // player's race that follows must be the very same race as without it.
 TEST_F(Replays, TheBestRunsTrackLeavesThePlayersRaceUnchanged) {
-  BuildStraightLevel();
+  WriteStraightLevel("level1");
   std::vector<std::pair<int, std::pair<int, bool>>> keys = {
       {85, {RaceKeyUp, true}},    {150, {RaceKeyLeft, true}}, {152, {RaceKeyLeft, false}},
       {201, {RaceKeyRight, true}}, {205, {RaceKeyRight, false}}};
