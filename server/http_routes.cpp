@@ -95,12 +95,12 @@ HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
     // A stored result shows on the front page and on its level's page, nowhere else.
     if (answer.Stored) context.Pages.Changed({FrontPageKey, LevelPageKey(answer.Level)});
     r = TextAnswer(answer.Status, answer.Text);
-  } else if (path == "/vontel2/" || path == "/vontel2") {
+  } else if (path == FrontPagePath || path == ResultsSiteRoot) {
     r = Page(200, context.Pages.Page(FrontPageKey, [&] {
       return FrontPage(context.Store.Levels(FrontPagePerLevel),
                        context.Store.Latest(LatestLimit));
     }));
-  } else if (path == "/vontel2/level") {
+  } else if (path == LevelPagePath) {
     std::string name = QueryParameter(request.Query, "name");
     if (name.empty() || name.size() > 4 * ItemBytesMax) {
       r = Page(404, NotFoundPage());
@@ -111,11 +111,11 @@ HttpResponse RouteRequest(const HttpRequest& request, RouteContext& context) {
     }
   } else if (path == ReplayPath) {
     r = HandleReplayDownload(request, context);
-  } else if (path == "/vontel2/style.css") {
+  } else if (path == StyleSheetPath) {
     r.ContentType = "text/css; charset=utf-8";
     r.Body = PageStyle();
     r.ExtraHeaders = "Cache-Control: max-age=3600\r\n";
-  } else if (path == "/vontel2/ping") {
+  } else if (path == PingPath) {
     // A fixed answer that touches no database: a health check, and the benchmark's yardstick.
     r = TextAnswer(200, "pong");
   } else {

@@ -40,14 +40,14 @@ std::string Head(const std::string& title) {
   return "<!DOCTYPE html>\n<html lang=\"en\"><head><meta charset=\"utf-8\">"
          "<meta name=\"viewport\" content=\"width=device-width,initial-scale=1\">"
          "<title>" + EscapeHtml(title) + "</title>"
-         "<link rel=\"stylesheet\" href=\"/vontel2/style.css\"></head><body>"
+         "<link rel=\"stylesheet\" href=\"" + StyleSheetPath + "\"></head><body>"
          "<header><div><h1>Vontel results</h1><p>Best times on every river</p></div></header><main>";
 }
 
 std::string Tail() { return "</main><footer>Vontel results server</footer></body></html>\n"; }
 
 std::string LevelLink(const std::string& level) {
-  return "/vontel2/level?name=" + EncodeQueryItem(level);
+  return LevelPagePath + "?name=" + EncodeQueryItem(level);
 }
 
 std::string WhenText(int64_t microseconds) {
@@ -65,7 +65,7 @@ std::string VerifiedMark(const BoardEntry& e) {
 }
 
 std::string ReplayLink(const BoardEntry& e) {
-  return "/vontel2/replay?level=" + EncodeQueryItem(e.Level) + "&amp;name=" +
+  return std::string(ReplayPath) + "?level=" + EncodeQueryItem(e.Level) + "&amp;name=" +
          EncodeQueryItem(e.Player);
 }
 
@@ -128,7 +128,7 @@ std::string FrontPage(const std::vector<LevelBoard>& levels, const std::vector<B
 
 std::string LevelPage(const LevelBoard& level) {
   std::string html = Head(level.Level + " - Vontel results");
-  html += "<p><a href=\"/vontel2/\">All levels</a></p><section class=\"board\"><h2>" +
+  html += "<p><a href=\"" + FrontPagePath + "\">All levels</a></p><section class=\"board\"><h2>" +
           EscapeHtml(level.Level) + "</h2>";
   if (level.Best.empty())
     html += "<p class=\"empty\">No results on this level yet.</p>";
@@ -151,5 +151,5 @@ std::string LevelPage(const LevelBoard& level) {
 
 std::string NotFoundPage() {
   return Head("Not found") +
-         "<p>There is no such page. <a href=\"/vontel2/\">See all levels</a>.</p>" + Tail();
+         "<p>There is no such page. <a href=\"" + FrontPagePath + "\">See all levels</a>.</p>" + Tail();
 }

@@ -5,7 +5,14 @@
 #include <vector>
 
 #include "core/percent_encoding.h"  // level names in links, encoded as the game's upload
+#include "core/results_protocol.h"
 #include "result_store.h"
+
+// The leaderboard's own paths, under the results site's root.
+inline const std::string FrontPagePath = std::string(ResultsSiteRoot) + "/";
+inline const std::string LevelPagePath = std::string(ResultsSiteRoot) + "/level";
+inline const std::string StyleSheetPath = std::string(ResultsSiteRoot) + "/style.css";
+inline const std::string PingPath = std::string(ResultsSiteRoot) + "/ping";
 
 inline constexpr int FrontPagePerLevel = 5;
 inline constexpr int LevelPageLimit = 100;
