@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # A damaged level file with the real program: the level map reports it in a message box
 # drawn inside the game window (not as a locked level), Enter answers it, the game goes on,
-# and the file stays as it was.
+# and the file stays as it was. Then the same for a FIFO in the level file's place.
 source "$(dirname "$0")/lib.sh"
 
 make_play_dir
@@ -36,6 +36,22 @@ shot "03-answered"
 [ "$(title_pixels 03-answered)" -lt 100 ] || fail "the box did not go on Enter"
 game_running || fail "the game ended after the box"
 [ "$(md5sum < "$level1")" = "$damaged_sum" ] || fail "the damaged level file was changed"
+
+key Escape           # back to the menu
+sleep 2
+
+# A FIFO in place of the level file: named in a box at once, never waited on.
+rm "$level1"
+mkfifo "$level1"
+click 675 300
+sleep 2
+shot "04-fifo-box"
+[ "$(title_pixels 04-fifo-box)" -gt 1000 ] || fail "no message box for a FIFO as the level file"
+grep -q "data/level1.dcc is not a regular file" "$E2E_OUT/game.log" || fail "the message does not name the FIFO"
+key Return
+sleep 1
+game_running || fail "the game ended after the FIFO's box"
+[ -p "$level1" ] || fail "the FIFO was replaced"
 
 key Escape           # back to the menu
 sleep 2
