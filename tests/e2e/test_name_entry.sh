@@ -24,8 +24,18 @@ terrain=$(perl -e '
   my @l = map { s/\r\n$//r } <$f>; @l = map { join "", map { chr(ord($_) ^ 0x1F) } split // } @l;
   my $i = 0; $i++ while $l[$i] ne "#eop"; print "$l[$i + 1] $l[$i + 3]\n"' "$level")
 read -r checkpoints terrain_name <<<"$terrain"
-echo "test course: $checkpoints checkpoints, terrain $terrain_name"
 [ "$checkpoints" -ge 1 ] || fail "level 1 has no checkpoint count"
+# Four checkpoints: layer bytes 0 to 3. Odd bytes from 5 up are scenery objects, which
+# would stand in the rings as a field of posts.
+checkpoints=4
+perl -i -e '
+  binmode STDIN; binmode STDOUT; local $/ = "\r\n"; my $after = 0;
+  while (my $line = <>) {
+    my $plain = join "", map { chr(ord($_) ^ 0x1F) } split //, ($line =~ s/\r\n$//r);
+    if ($after == 1) { $line = join("", map { chr(ord($_) ^ 0x1F) } split //, "4") . "\r\n" }
+    $after++ if $after || $plain eq "#eop";
+    print $line }' "$level"
+echo "test course: $checkpoints checkpoints, terrain $terrain_name"
 perl -e '
   my ($n, $hm, $layer) = @ARGV;
   open my $h, ">:raw", $hm or die; print $h chr(20) x 102400; close $h;
