@@ -32,7 +32,9 @@ ReplayLevel LoadReplayLevel(const std::string& dataDir, int number) {
   ReplayLevel level;
   level.Number = number;
   level.Path = dataDir + "/level" + std::to_string(number) + ".dcc";
-  level.TerrainName = ReadLevelHeader(level.Path, LockedLevels::Read).TerrainName;
+  LevelHeader header = ReadLevelHeader(level.Path, LockedLevels::Read);
+  level.TerrainName = header.TerrainName;
+  level.Season = header.Season;
   // The terrain name becomes part of a path: it must stay inside the directory.
   if (level.TerrainName.empty() || level.TerrainName.find('/') != std::string::npos ||
       level.TerrainName.find('\0') != std::string::npos || level.TerrainName == "." ||

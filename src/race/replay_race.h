@@ -21,6 +21,7 @@ struct ReplayLevel {
   int Number = 0;            // n of level<n>.dcc
   std::string Path;          // the level file
   std::string TerrainName;
+  std::string Season;        // how the level is drawn ("normal" or "winter")
   int CheckpointCount = 0;
   std::vector<uint8_t> Grids;  // heightmap, then checkpoint layer
   std::string Digest;

@@ -17,6 +17,7 @@ bool WatchingReplay = false;
 static Replay Watched;
 static bool WatchedRead = false;
 static size_t NextEvent = 0;
+static std::string SeasonBefore;  // the level map's season, given back after the watch
 
 bool ReadReplayToWatch(const std::string& path, std::string& why) {
   std::ifstream in(path, std::ios::binary);
@@ -61,6 +62,9 @@ bool StartReplayWatch() {
                  "(another or an edited level), so it cannot be watched.");
     return false;
   }
+  // The race draws the season the level map read; a watched level brings its own.
+  SeasonBefore = Season;
+  Season = level->Season;
   try {
     ScreenState = StateRace;
     LastCheckpoint = -1;
@@ -68,6 +72,7 @@ bool StartReplayWatch() {
   } catch (const std::exception& e) {
     ShowErrorBox(e.what());
     ScreenState = StateMenu;
+    Season = SeasonBefore;
     return false;
   }
   GhostTrack.clear();  // a watched run races alone
@@ -80,5 +85,6 @@ bool StartReplayWatch() {
 
 void EndReplayWatch() {
   SubstepKeyFeed = nullptr;
+  if (WatchingReplay) Season = SeasonBefore;
   WatchingReplay = false;
 }

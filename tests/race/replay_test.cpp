@@ -152,9 +152,14 @@ TEST_F(Replays, TheDigestCoversCountAndGridsOnly) {
   locked.CheckpointCount = 2;
   locked.TargetTime = 999;
   locked.TerrainName = "level1";
+  locked.Season = "winter";
   WriteBytes("data/level2.dcc", BuildLevelFile(locked));
   EXPECT_EQ(LoadReplayLevel("data", 1).Digest, level.Digest);
-  EXPECT_EQ(LoadReplayLevel("data", 2).Digest, level.Digest);
+  // A locked level is read whole, season included (a watched replay draws it).
+  ReplayLevel second = LoadReplayLevel("data", 2);
+  EXPECT_EQ(second.Digest, level.Digest);
+  EXPECT_EQ(level.Season, "normal");
+  EXPECT_EQ(second.Season, "winter");
   // One byte of either grid, or the count, makes another course.
   std::vector<uint8_t> grids = level.Grids;
   grids[5] ^= 1;
