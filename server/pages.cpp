@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "core/results_protocol.h"
 #include "race/level_file.h"
 
 namespace {
@@ -65,7 +66,7 @@ std::string VerifiedMark(const BoardEntry& e) {
 }
 
 std::string ReplayLink(const BoardEntry& e) {
-  return "/vontel2/replay?level=" + EncodeQueryItem(e.Level) + "&amp;name=" +
+  return std::string(ReplayPath) + "?level=" + EncodeQueryItem(e.Level) + "&amp;name=" +
          EncodeQueryItem(e.Player);
 }
 

@@ -156,7 +156,8 @@ std::string AnswerShown(const std::string& body, const std::string& prefix) {
 std::string ServerReason(const std::string& body) {
   bool cut = false;
   std::string text = FirstLine(body, ReasonShownMax - 3, cut);
-  if (text.empty()) return text;
+  // An HTML page (a proxy's or another server's error page) holds no line to show.
+  if (text.empty() || text[0] == '<') return "";
   return cut ? text + "..." : text;
 }
 

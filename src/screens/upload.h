@@ -33,7 +33,8 @@ std::string ReplayRequest(const std::string& host, const std::string& name);
 // on one line of the link dialog ("..." marks a cut).
 std::string AnswerShown(const std::string& body, const std::string& prefix = ReturnPrefix);
 // The server's reason for a refusal, for a message box: its first line as UTF-8 text, at
-// most ReasonShownMax bytes ("..." marks a cut); empty when it gave none.
+// most ReasonShownMax bytes ("..." marks a cut); empty when it gave none, or sent a page
+// of HTML.
 std::string ServerReason(const std::string& body);
 inline constexpr size_t ReasonShownMax = 120;
 // A best-times line as whole seconds: decimal digits only.

@@ -181,6 +181,7 @@ TEST_F(Upload, RefusalShowsTheDocumentBoxWithTheServersReasonAndHidesTheDialog) 
       {429, "Too many requests; try later.\n", "Can`t find document.\r\nToo many requests; try later."},
       {500, "", "Can`t find document."},
       {403, " \r\n", "Can`t find document."},
+      {502, "<html>\r\n<head><title>502 Bad Gateway</title></head>", "Can`t find document."},
       {400, "first\nsecond", "Can`t find document.\r\nfirst..."},
       {400, long120, "Can`t find document.\r\n" + std::string(ReasonShownMax - 3, 'x') + "..."},
   };
