@@ -14,8 +14,10 @@
 #include <vector>
 
 #include "platform/message_box.h"
+#include "race/level_file.h"
 #include "support/loopback.h"
 #include "support/test_http_server.h"
+#include "temp_dir.h"
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
 #include "screens/upload.h"
@@ -369,6 +371,62 @@ TEST_F(Upload, EachUploadStartsTheDialogAfresh) {
   EXPECT_EQ(Form8->Label1->Caption.find("first"), std::string::npos);
   EXPECT_EQ(Form8->Label1->Caption.rfind("\r\nReturn: second"),
             Form8->Label1->Caption.size() - 16);
+}
+
+// A level with its best replay (62 s) in the working directory's data/, as the map shows it.
+struct LevelWithReplay {
+  TempDir dir;
+  LevelWithReplay() {
+    LevelFileFields fields;
+    fields.LevelName = "Test level1";
+    fields.CheckpointCount = 7;
+    fields.TargetTime = 100;
+    fields.TerrainName = "level1";
+    fields.MusicFile = "race.xm";
+    fields.BestTimes = {{62, "Anna Maria"}};
+    WriteBytes("data/level1.dcc", BuildLevelFile(fields));
+    WriteBytes("data/level1.rpl",
+               ReadBytes(std::string(VONTEL_TEST_FIXTURES) + "/replays/winding.rpl"));
+    CurrentLevelFile = "level1.dcc";
+    BestTimeText = "62";
+  }
+  ~LevelWithReplay() { CurrentLevelFile.clear(); }
+};
+
+// The result was taken, but the replay's request finds no answer (this server answers one
+// connection only): the dialog ends with the replay's own line, no box, and "OK".
+TEST_F(Upload, ReplayWithoutAnAnswerEndsWithItsOwnLine) {
+  LevelWithReplay level;
+  TestHttpServer server(HttpResponse(200, "stored"));
+  ResultsHost = server.Address();
+  NMHTTP1.TimeoutMilliseconds = 500;
+  UploadResult();
+  EXPECT_EQ(server.RequestLine(), "GET /vontel2/import.php3?mirvak+Upper+Anna+62 HTTP/1.0");
+  const std::string end = "\r\nReturn: stored\r\nReplay: not sent, the connection failed.";
+  const std::string& text = Form8->Label1->Caption;
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Form8->Visible());
+  EXPECT_EQ(Form8->Button1->Caption, "OK");
+}
+
+// "Cancel" while the replay is on its way hides the dialog and ends that request too.
+TEST_F(Upload, CancelDuringTheReplayHidesTheDialog) {
+  LevelWithReplay level;
+  TestHttpServer server(HttpResponse(200, "stored"));
+  ResultsHost = server.Address();
+  NMHTTP1.OnIdle = [&] {
+    if (Form8->Visible() && Form8->Label1->Caption.find("Return: ") != std::string::npos) {
+      EXPECT_EQ(Form8->Button1->Caption, "Cancel");
+      Form8->Button1Click();
+    }
+  };
+  UploadResult();
+  EXPECT_FALSE(Form8->Visible());
+  EXPECT_EQ(Form8->Label1->Caption.find("Replay: "), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(NMHTTP1.Busy());
 }
 
 TEST_F(Upload, FullProgressTextFitsTheDialogForTheBuildsHost) {
