@@ -8,19 +8,26 @@ make_play_dir
 set_detail 2
 write_test_course 8   # wider rings: the ghost stays in sight a little longer
 
-# The results server, on a free port, with the play directory's levels (read at its start,
-# so after the course was written).
-port=$(python3 -c 'import socket; s = socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1])')
-"$VONTEL_BUILD/bin/vontel-results" --listen "127.0.0.1:$port" --db "sqlite:$PLAY/results.db" \
-  --levels "$PLAY/data" > "$E2E_OUT/server.log" 2>&1 &
-SERVER_PID=$!
-stop_server() { kill "$SERVER_PID" 2>/dev/null || true; wait "$SERVER_PID" 2>/dev/null || true; }
+# The results server with the play directory's levels (read at its start, so after the
+# course was written), on a port that is free: a port taken makes it end at once.
+SERVER_PID=""
+stop_server() { [ -z "$SERVER_PID" ] || { kill "$SERVER_PID" 2>/dev/null; wait "$SERVER_PID" 2>/dev/null; } || true; }
 trap 'stop_server; cleanup' EXIT
-for ((i = 0; i < 100; i++)); do
-  curl -sf "http://127.0.0.1:$port/vontel2/ping" > /dev/null && break
-  kill -0 "$SERVER_PID" 2>/dev/null || fail "the results server did not start"
-  sleep 0.1
+for ((attempt = 0; attempt < 10; attempt++)); do
+  port=$((20000 + RANDOM % 30000))
+  "$VONTEL_BUILD/bin/vontel-results" --listen "127.0.0.1:$port" --db "sqlite:$PLAY/results.db" \
+    --levels "$PLAY/data" > "$E2E_OUT/server.log" 2>&1 &
+  SERVER_PID=$!
+  for ((i = 0; i < 50; i++)); do
+    grep -q "listening on" "$E2E_OUT/server.log" && break
+    kill -0 "$SERVER_PID" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -0 "$SERVER_PID" 2>/dev/null && grep -q "listening on" "$E2E_OUT/server.log" && break
+  stop_server
+  SERVER_PID=""
 done
+[ -n "$SERVER_PID" ] || fail "the results server did not start"
 
 start_game --results-host "127.0.0.1:$port"
 wait_window "Vontel" 90
