@@ -68,7 +68,7 @@ class THttpClient {
   // already running.
   void Get(const std::string& address);
   // POST of `body` (sent as plain text) to `address`, as Get sends, without events. Throws
-  // HttpError only when a request is already running.
+  // HttpError only when a request is already running or the network cannot be started.
   HttpOutcome Post(const std::string& address, const std::string& body);
   // Ends an open transfer at once; harmless when nothing runs. A close of the game
   // window by the window system ends it too.
