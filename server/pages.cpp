@@ -3,6 +3,7 @@
 
 #include <ctime>
 
+#include "core/results_protocol.h"
 #include "race/level_file.h"
 
 namespace {

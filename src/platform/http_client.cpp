@@ -51,13 +51,16 @@ void EnsureCurlStarted() {
 struct TransferGuard {
   CURLM* multi = nullptr;
   CURL* easy = nullptr;
+  curl_slist* headers = nullptr;
   bool* busy = nullptr;
   void Release() {
     if (multi && easy) curl_multi_remove_handle(multi, easy);
     if (easy) curl_easy_cleanup(easy);
     if (multi) curl_multi_cleanup(multi);
+    curl_slist_free_all(headers);
     multi = nullptr;
     easy = nullptr;
+    headers = nullptr;
     if (busy) *busy = false;
   }
   ~TransferGuard() { Release(); }
@@ -77,6 +80,34 @@ void THttpClient::Cancel() {
 }
 
 void THttpClient::Get(const std::string& address) {
+  std::string why;
+  switch (Transfer(address, nullptr, true, why)) {
+    case HttpOutcome::Answered:
+      if (status_ >= 200 && status_ <= 299)
+        Raise(OnSuccess);
+      else
+        Raise(OnFailure);
+      return;
+    case HttpOutcome::Cancelled:
+      return;
+    case HttpOutcome::InvalidHost:
+      Raise(OnInvalidHost);
+      return;
+    case HttpOutcome::ConnectionFailed:
+      Raise(OnConnectionFailed);
+      return;
+    case HttpOutcome::Failed:
+      throw HttpError(why);
+  }
+}
+
+HttpOutcome THttpClient::Post(const std::string& address, const std::string& body) {
+  std::string why;
+  return Transfer(address, &body, false, why);
+}
+
+HttpOutcome THttpClient::Transfer(const std::string& address, const std::string* body,
+                                  bool progress, std::string& why) {
   if (busy_) throw HttpError("A request is already running.");
   EnsureCurlStarted();
 
@@ -101,8 +132,16 @@ void THttpClient::Get(const std::string& address) {
   curl_easy_setopt(easy, CURLOPT_FOLLOWLOCATION, 0L);
   curl_easy_setopt(easy, CURLOPT_NOSIGNAL, 1L);
   curl_easy_setopt(easy, CURLOPT_TIMEOUT_MS, TimeoutMilliseconds);
-  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS, TimeoutMilliseconds);
+  curl_easy_setopt(easy, CURLOPT_CONNECTTIMEOUT_MS,
+                   std::min(ConnectTimeoutMilliseconds, TimeoutMilliseconds));
   if (Port > 0) curl_easy_setopt(easy, CURLOPT_PORT, (long)Port);
+  if (body) {
+    guard.headers = curl_slist_append(nullptr, "Content-Type: text/plain");
+    curl_easy_setopt(easy, CURLOPT_HTTPHEADER, guard.headers);
+    curl_easy_setopt(easy, CURLOPT_POST, 1L);
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDS, body->data());
+    curl_easy_setopt(easy, CURLOPT_POSTFIELDSIZE_LARGE, (curl_off_t)body->size());
+  }
   curl_easy_setopt(easy, CURLOPT_WRITEFUNCTION, WriteAnswer);
   curl_easy_setopt(easy, CURLOPT_WRITEDATA, &notes);
   curl_easy_setopt(easy, CURLOPT_SOCKOPTFUNCTION, SocketMade);
@@ -125,11 +164,11 @@ void THttpClient::Get(const std::string& address) {
         result = message->data.result;
       }
     }
-    if (notes.resolved && !resolvedRaised) {
+    if (progress && notes.resolved && !resolvedRaised) {
       resolvedRaised = true;
       Raise(OnHostResolved);
     }
-    if (notes.connected && !connectRaised && !cancelled_) {
+    if (progress && notes.connected && !connectRaised && !cancelled_) {
       connectRaised = true;
       Raise(OnConnect);
     }
@@ -149,27 +188,24 @@ void THttpClient::Get(const std::string& address) {
   status_ = (int)status;
   bool cancelled = cancelled_;
   guard.Release();
-  if (cancelled) return;
-  if (!finished) throw HttpError("The transfer ended without an answer.");
+  if (cancelled) return HttpOutcome::Cancelled;
+  if (!finished) {
+    why = "The transfer ended without an answer.";
+    return HttpOutcome::Failed;
+  }
 
   switch (result) {
     case CURLE_OK:
-      if (status >= 200 && status <= 299)
-        Raise(OnSuccess);
-      else
-        Raise(OnFailure);
-      return;
+      return HttpOutcome::Answered;
     case CURLE_COULDNT_RESOLVE_HOST:
-      Raise(OnInvalidHost);
-      return;
+      return HttpOutcome::InvalidHost;
     case CURLE_OPERATION_TIMEDOUT:
       // Still waiting for the name when time ran out: the host cannot be resolved.
-      Raise(notes.resolved ? OnConnectionFailed : OnInvalidHost);
-      return;
+      return notes.resolved ? HttpOutcome::ConnectionFailed : HttpOutcome::InvalidHost;
     case CURLE_COULDNT_CONNECT:
-      Raise(OnConnectionFailed);
-      return;
+      return HttpOutcome::ConnectionFailed;
     default:
-      throw HttpError(curl_easy_strerror(result));
+      why = curl_easy_strerror(result);
+      return HttpOutcome::Failed;
   }
 }

@@ -1,14 +1,17 @@
 // The result upload: one GET to the results server with the best result of the level
-// shown, its progress told in the link dialog.
+// shown, then the best replay of that run, their progress told in the link dialog.
 #include "core/decimal.h"
 #include "core/time_format.h"
 #include "screens/upload.h"
 
+#include <cstdio>
 #include <cstdlib>
 
 #include "audio/sound.h"
 #include "core/codepage.h"
+#include "platform/application.h"
 #include "platform/message_box.h"
+#include "race/best_replay.h"
 #include "race/level_file.h"
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
@@ -68,8 +71,56 @@ void DropLastCharacter(std::string& text) {
   if (!text.empty()) text.pop_back();
 }
 
-bool FitsOnALine(const std::string& text) {
-  return TDrawList::TextWidth(LinkTextFont(), ReturnPrefix + text) <= LinkLineWidth;
+bool FitsOnALine(const std::string& prefix, const std::string& text) {
+  return TDrawList::TextWidth(LinkTextFont(), prefix + text) <= LinkLineWidth;
+}
+
+// The answer's first line as UTF-8 with blanks for control characters, and whether
+// anything was left out (further lines, or more than `longest` bytes).
+std::string FirstLine(const std::string& body, size_t longest, bool& cut) {
+  std::string text = IsUtf8(body) ? body : Cp1252ToUtf8(body);
+  auto isSpace = [](unsigned char c) { return c <= ' ' || c == 0x7F; };
+  size_t begin = 0, end = text.size();
+  while (begin < end && isSpace(text[begin])) ++begin;
+  while (end > begin && isSpace(text[end - 1])) --end;
+  text = text.substr(begin, end - begin);
+
+  cut = false;
+  size_t lineEnd = text.find_first_of("\r\n");
+  if (lineEnd != std::string::npos) {
+    text.resize(lineEnd);
+    cut = true;
+  }
+  for (char& c : text)
+    if (isSpace(c)) c = ' ';
+  if (text.size() > longest) {
+    text.resize(longest + 1);
+    DropLastCharacter(text);
+    cut = true;
+  }
+  return text;
+}
+
+// The best replay of the level shown, as sent: false (the reason on stderr when there is
+// one) when the level has none that belongs to `seconds`.
+bool BestReplayToSend(int seconds, std::string& bytes) {
+  if (CurrentLevelFile.empty()) return false;
+  std::string levelPath = "data/" + CurrentLevelFile;
+  Replay replay;
+  std::string why;
+  if (!ReadBestReplay(levelPath, "", replay, why)) {
+    if (!why.empty()) std::fprintf(stderr, "%s It is not sent.\n", why.c_str());
+    return false;
+  }
+  // The list was read by the map screen; the file may have changed since.
+  if (replay.StoredSeconds != seconds) return false;
+  bytes = WriteReplay(replay);
+  if (bytes.size() > ReplayUploadMax) {
+    std::fprintf(stderr, "The best replay of %s is larger than %u bytes; it is not sent.\n",
+                 levelPath.c_str(), ReplayUploadMax);
+    return false;
+  }
+  return true;
 }
 }  // namespace
 
@@ -88,32 +139,26 @@ std::string ResultRequest(const std::string& host, const std::string& level,
          EncodeQueryItem(name) + "+" + EncodeQueryItem(timeText);
 }
 
-std::string AnswerShown(const std::string& body) {
+std::string ReplayRequest(const std::string& host, const std::string& name) {
+  return host + ReplayPath + "?name=" + EncodeQueryItem(name);
+}
+
+std::string AnswerShown(const std::string& body, const std::string& prefix) {
   // A line never holds more than this many bytes; longer answers are cut first.
   constexpr size_t LongestLine = 400;
-  std::string text = IsUtf8(body) ? body : Cp1252ToUtf8(body);
-  auto isSpace = [](unsigned char c) { return c <= ' ' || c == 0x7F; };
-  size_t begin = 0, end = text.size();
-  while (begin < end && isSpace(text[begin])) ++begin;
-  while (end > begin && isSpace(text[end - 1])) --end;
-  text = text.substr(begin, end - begin);
-
   bool cut = false;
-  size_t lineEnd = text.find_first_of("\r\n");
-  if (lineEnd != std::string::npos) {
-    text.resize(lineEnd);
-    cut = true;
-  }
-  for (char& c : text)
-    if (isSpace(c)) c = ' ';
-  if (text.size() > LongestLine) {
-    text.resize(LongestLine + 1);
-    DropLastCharacter(text);
-    cut = true;
-  }
-  if (!cut && FitsOnALine(text)) return text;
-  while (!text.empty() && !FitsOnALine(text + "...")) DropLastCharacter(text);
+  std::string text = FirstLine(body, LongestLine, cut);
+  if (!cut && FitsOnALine(prefix, text)) return text;
+  while (!text.empty() && !FitsOnALine(prefix, text + "...")) DropLastCharacter(text);
   return text + "...";
+}
+
+std::string ServerReason(const std::string& body) {
+  bool cut = false;
+  std::string text = FirstLine(body, ReasonShownMax - 3, cut);
+  // An HTML page (a proxy's or another server's error page) holds no line to show.
+  if (text.empty() || text[0] == '<') return "";
+  return cut ? text + "..." : text;
 }
 
 bool ParseBestTime(const std::string& text, int& seconds) {
@@ -129,7 +174,12 @@ void NMHTTP1Success() {
   Form8->Append("Refer to http://" + ResultsHost + ResultsSiteRoot + " for results.");
 }
 
-void NMHTTP1Failure() { ShowConnectionError("Can`t find document."); }
+// The server's own reason, when it gave one, stands on a line below the box's text.
+void NMHTTP1Failure() {
+  std::string reason = ServerReason(NMHTTP1.Body);
+  ShowConnectionError(reason.empty() ? "Can`t find document."
+                                     : "Can`t find document.\r\n" + reason);
+}
 
 void NMHTTP1ConnectionFailed() {
   ShowConnectionError("Plewase establish an connection to the internet.");
@@ -177,7 +227,32 @@ void UploadResult() {
     NMHTTP1.Get(ResultRequest(ResultsHost, level, name, BestTimeText));
     NMHTTP1.Cancel();
     Form8->Append(ReturnPrefix + AnswerShown(NMHTTP1.Body));
+    // The replay proves a result the server took; after a cancel or an error box the
+    // dialog is hidden and nothing more is sent.
+    int status = NMHTTP1.StatusCode();
+    if (status >= 200 && status <= 299 && Form8->Visible() && !Application.CloseRequested)
+      SendBestReplay(name, seconds);
   } catch (const std::exception&) {
   }
   Form8->ShowButton("OK");
+}
+
+void SendBestReplay(const std::string& name, int seconds) {
+  std::string bytes;
+  if (!BestReplayToSend(seconds, bytes)) return;
+  switch (NMHTTP1.Post(ReplayRequest(ResultsHost, name), bytes)) {
+    case HttpOutcome::Answered: {
+      std::string answer = AnswerShown(NMHTTP1.Body, ReplayPrefix);
+      if (answer.empty()) answer = "refused (" + std::to_string(NMHTTP1.StatusCode()) + ").";
+      Form8->Append(ReplayPrefix + answer);
+      return;
+    }
+    case HttpOutcome::Cancelled:
+      return;
+    case HttpOutcome::InvalidHost:
+    case HttpOutcome::ConnectionFailed:
+    case HttpOutcome::Failed:
+      Form8->Append(std::string(ReplayPrefix) + "not sent, the connection failed.");
+      return;
+  }
 }

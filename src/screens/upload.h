@@ -18,6 +18,8 @@ bool ReadResultsHostFromEnvironment(bool (*valid)(const std::string&) = nullptr)
 extern THttpClient NMHTTP1;
 
 inline constexpr const char* ReturnPrefix = "Return: ";
+// The line of the replay sent after the result.
+inline constexpr const char* ReplayPrefix = "Replay: ";
 
 // Leading and trailing blanks removed, then the part before the first blank.
 std::string FirstWord(const std::string& text);
@@ -25,14 +27,27 @@ std::string FirstWord(const std::string& text);
 // joined by "+". Level and name are the level file's Windows-1252 bytes.
 std::string ResultRequest(const std::string& host, const std::string& level,
                           const std::string& name, const std::string& timeText);
-// The first line of the server's answer as UTF-8 text, cut so that it fits after
-// "Return: " on one line of the link dialog ("..." marks a cut).
-std::string AnswerShown(const std::string& body);
+// host + "/vontel2/replay?name=" + the name encoded as in ResultRequest.
+std::string ReplayRequest(const std::string& host, const std::string& name);
+// The first line of the server's answer as UTF-8 text, cut so that it fits after `prefix`
+// on one line of the link dialog ("..." marks a cut).
+std::string AnswerShown(const std::string& body, const std::string& prefix = ReturnPrefix);
+// The server's reason for a refusal, for a message box: its first line as UTF-8 text, at
+// most ReasonShownMax bytes ("..." marks a cut); empty when it gave none, or sent a page
+// of HTML.
+std::string ServerReason(const std::string& body);
+inline constexpr size_t ReasonShownMax = 120;
 // A best-times line as whole seconds: decimal digits only.
 bool ParseBestTime(const std::string& text, int& seconds);
 
-// Label8Click of the level map. A click while an upload runs is ignored.
+// Label8Click of the level map. A click while an upload runs is ignored. After a result
+// the server took, the level's best replay (data/levelN.rpl) follows when its time is the
+// time sent; the server's answer to it is the dialog's last line.
 void UploadResult();
+// The replay step alone: sends the best replay of data/<CurrentLevelFile> for `name` when
+// its stored seconds are `seconds`, and appends the server's answer. Nothing is sent or
+// shown when the level has no such replay.
+void SendBestReplay(const std::string& name, int seconds);
 
 // The client's events.
 void NMHTTP1HostResolved();

@@ -144,3 +144,67 @@ answer_message_box() {
   read -r id w h x y <<<"$line"
   xdotool mousemove $((x + w / 2)) $((y + h - 28)) click 1
 }
+
+# The short test course in place of level 1's grids: open water everywhere, and the
+# checkpoints as rings around the boat's start cell (row 14, column 311): checkpoint 0 a
+# wide disc that holds the start, then one ring of $1 cells (2 when not given) per
+# checkpoint, the last one everything beyond. Going straight ahead passes them all in
+# order within a second or two.
+write_test_course() {
+  local ring="${1:-2}" level="$PLAY/data/level1.dcc" terrain checkpoints terrain_name
+  terrain=$(perl -e '
+    open my $f, "<:raw", $ARGV[0] or die; local $/ = "\r\n";
+    my @l = map { s/\r\n$//r } <$f>; @l = map { join "", map { chr(ord($_) ^ 0x1F) } split // } @l;
+    my $i = 0; $i++ while $l[$i] ne "#eop"; print "$l[$i + 1] $l[$i + 3]\n"' "$level")
+  read -r checkpoints terrain_name <<<"$terrain"
+  [ "$checkpoints" -ge 1 ] || fail "level 1 has no checkpoint count"
+  # Four checkpoints: layer bytes 0 to 3. Odd bytes from 5 up are scenery objects, which
+  # would stand in the rings as a field of posts.
+  checkpoints=4
+  perl -i -e '
+    binmode STDIN; binmode STDOUT; local $/ = "\r\n"; my $after = 0;
+    while (my $line = <>) {
+      my $plain = join "", map { chr(ord($_) ^ 0x1F) } split //, ($line =~ s/\r\n$//r);
+      if ($after == 1) { $line = join("", map { chr(ord($_) ^ 0x1F) } split //, "4") . "\r\n" }
+      $after++ if $after || $plain eq "#eop";
+      print $line }' "$level"
+  echo "test course: $checkpoints checkpoints, terrain $terrain_name"
+  perl -e '
+    my ($n, $ring, $hm, $layer) = @ARGV;
+    open my $h, ">:raw", $hm or die; print $h chr(20) x 102400; close $h;
+    open my $c, ">:raw", $layer or die;
+    for my $r (0..319) { for my $col (0..319) {
+      my $d = sqrt(($r - 14) ** 2 + ($col - 311) ** 2);
+      my $v = $d < 12 ? 0 : 1 + int(($d - 12) / $ring);
+      $v = $n - 1 if $v > $n - 1;
+      print $c chr($v) } }
+    close $c' "$checkpoints" "$ring" "$PLAY/data/$terrain_name.raw" "$PLAY/data/${terrain_name}add.raw"
+}
+
+# The result screen offers the name box: its white field at 256,208 (137 x 21).
+name_box_shown() {
+  shot ".probe-result"
+  [ "$(pixel .probe-result 380 218)" = "255 255 255" ]
+}
+
+# One race on the test course from the menu: wait out the start phase and $2 seconds more
+# (none when not given; screenshot "$1-race" then), then full throttle until the result
+# screen offers the name box (the last checkpoint, then the finish count).
+race_to_result() {
+  local tag="$1" wait="${2:-0}" i
+  click 675 300          # menu item 1: the level map
+  sleep 1.5
+  click 470 450          # the minimap starts the race
+  sleep 3.5              # start phase: 80 ticks with the keys dead
+  sleep "$wait"
+  shot "$tag-race"
+  expect_picture "$tag-race"
+  xdotool keydown Up
+  for ((i = 0; i < 60; i++)); do
+    name_box_shown && break
+    sleep 0.5
+  done
+  xdotool keyup Up
+  name_box_shown || fail "no name box after race $tag"
+  shot "$tag-result"
+}

@@ -7,10 +7,6 @@ source "$(dirname "$0")/lib.sh"
 make_play_dir
 set_detail 2
 
-# The test course replaces level 1's grids: open water everywhere, and the checkpoints as
-# rings around the boat's start cell (row 14, column 311): checkpoint 0 a wide disc that
-# holds the start, then one ring of two cells per checkpoint, the last one everything
-# beyond. Going straight ahead passes them all in order within a few seconds.
 names_in_list() { # the player names of level file $1's best-times list, one a line
   perl -e '
     open my $f, "<:raw", $ARGV[0] or die; local $/ = "\r\n";
@@ -19,59 +15,7 @@ names_in_list() { # the player names of level file $1's best-times list, one a l
     while ($i < @l && $l[$i] ne "#eop") { print "$l[$i + 1]\n"; $i += 2 }' "$1"
 }
 level="$PLAY/data/level1.dcc"
-terrain=$(perl -e '
-  open my $f, "<:raw", $ARGV[0] or die; local $/ = "\r\n";
-  my @l = map { s/\r\n$//r } <$f>; @l = map { join "", map { chr(ord($_) ^ 0x1F) } split // } @l;
-  my $i = 0; $i++ while $l[$i] ne "#eop"; print "$l[$i + 1] $l[$i + 3]\n"' "$level")
-read -r checkpoints terrain_name <<<"$terrain"
-[ "$checkpoints" -ge 1 ] || fail "level 1 has no checkpoint count"
-# Four checkpoints: layer bytes 0 to 3. Odd bytes from 5 up are scenery objects, which
-# would stand in the rings as a field of posts.
-checkpoints=4
-perl -i -e '
-  binmode STDIN; binmode STDOUT; local $/ = "\r\n"; my $after = 0;
-  while (my $line = <>) {
-    my $plain = join "", map { chr(ord($_) ^ 0x1F) } split //, ($line =~ s/\r\n$//r);
-    if ($after == 1) { $line = join("", map { chr(ord($_) ^ 0x1F) } split //, "4") . "\r\n" }
-    $after++ if $after || $plain eq "#eop";
-    print $line }' "$level"
-echo "test course: $checkpoints checkpoints, terrain $terrain_name"
-perl -e '
-  my ($n, $hm, $layer) = @ARGV;
-  open my $h, ">:raw", $hm or die; print $h chr(20) x 102400; close $h;
-  open my $c, ">:raw", $layer or die;
-  for my $r (0..319) { for my $col (0..319) {
-    my $d = sqrt(($r - 14) ** 2 + ($col - 311) ** 2);
-    my $v = $d < 12 ? 0 : 1 + int(($d - 12) / 2);
-    $v = $n - 1 if $v > $n - 1;
-    print $c chr($v) } }
-  close $c' "$checkpoints" "$PLAY/data/$terrain_name.raw" "$PLAY/data/${terrain_name}add.raw"
-
-# The result screen offers the name box: its white field at 256,208 (137 x 21).
-name_box_shown() {
-  shot ".probe-result"
-  [ "$(pixel .probe-result 380 218)" = "255 255 255" ]
-}
-
-# One race from the level map: wait out the start phase, then full throttle until the
-# result screen offers the name box (the last checkpoint, then the finish count).
-race_to_result() {
-  local tag="$1" i
-  click 675 300          # menu item 1: the level map
-  sleep 1.5
-  click 470 450          # the minimap starts the race
-  sleep 3.5              # start phase: 80 ticks with the keys dead
-  shot "$tag-race"
-  expect_picture "$tag-race"
-  xdotool keydown Up
-  for ((i = 0; i < 60; i++)); do
-    name_box_shown && break
-    sleep 0.5
-  done
-  xdotool keyup Up
-  name_box_shown || fail "no name box after race $tag"
-  shot "$tag-result"
-}
+write_test_course
 
 start_game
 wait_window "Vontel" 90

@@ -160,3 +160,31 @@ TEST_F(GameWindowTest, EnabledLabelInADisabledPanelLooksLikeAnyOtherLabel) {
       if (PixelRgb(screen, 100 + x, 100 + y) != PixelRgb(screen, 100 + x, 300 + y)) differing++;
   EXPECT_EQ(differing, 0) << "drawn as the plain label, with no grey emboss";
 }
+
+// A vertically centred label whose lines do not fit keeps its last ones inside (the link
+// dialog's text above its button): only the first lines are cut off.
+TEST_F(GameWindowTest, CentredLabelTooShortKeepsItsLastLinesInside) {
+  TForm form;
+  form.Color = 0x000000;
+  form.Show();
+  TLabel* label = form.Add<TLabel>();
+  label->SetBounds(100, 100, 300, 110);
+  label->AutoSize = false;
+  label->Alignment = TLabel::AlignCenter;
+  label->CenterVertically = true;
+  label->Font.Height = 11;
+  label->Font.Color = 0xFF0000;
+  // Narrow lines, then a wide last one: only the last line reaches the label's left part.
+  std::string text;
+  for (int i = 0; i < 12; i++) text += "\r\ni";
+  text += "\r\nWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
+  label->SetCaption(text);
+  form.Update();
+  TBitmap screen;
+  ReadScreenPixels(screen);
+  SavePicture(screen, "label_overflow");
+  ASSERT_GT(14 * TDrawList::LineHeight(label->Font), label->Height);
+  ASSERT_LT(TDrawList::TextWidth(label->Font, "i"), 20);
+  EXPECT_TRUE(AnyPixelNear(screen, 100, 100, 120, 110, 0xFF0000, 60));
+  EXPECT_FALSE(AnyPixelNear(screen, 100, 210, 300, 30, 0xFF0000, 60));
+}

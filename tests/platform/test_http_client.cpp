@@ -83,10 +83,36 @@ TEST(HttpClient, ServerThatNeverAnswersTimesOutAsAFailedConnection) {
   EXPECT_TRUE(server.WaitForClientClose());
 }
 
-TEST(HttpClient, DefaultTimeOutIsAtMostTwentySeconds) {
+TEST(HttpClient, DefaultTimeOutIsAtMostTwentySecondsAndAConnectionFiveOfThem) {
   THttpClient client;
   EXPECT_GT(client.TimeoutMilliseconds, 0);
   EXPECT_LE(client.TimeoutMilliseconds, 20000);
+  EXPECT_GT(client.ConnectTimeoutMilliseconds, 0);
+  EXPECT_LE(client.ConnectTimeoutMilliseconds, 5000);
+}
+
+// A POST sends its body as plain text and raises no events: its outcome tells how it ended.
+TEST(HttpClient, PostSendsItsBodyAndReturnsTheOutcomeWithoutEvents) {
+  {
+    TestHttpServer server(HttpResponse(422, "time differs"));
+    RecordingClient r;
+    EXPECT_EQ(r.client.Post(server.Address() + "/vontel2/replay?name=Anna", "vontel replay 1\n"),
+              HttpOutcome::Answered);
+    EXPECT_EQ(server.RequestLine(), "POST /vontel2/replay?name=Anna HTTP/1.0");
+    EXPECT_NE(server.Request().find("\r\nContent-Type: text/plain\r\n"), std::string::npos);
+    EXPECT_NE(server.Request().find("\r\nContent-Length: 16\r\n"), std::string::npos);
+    EXPECT_EQ(r.client.StatusCode(), 422);
+    EXPECT_EQ(r.client.Body, "time differs");
+    EXPECT_TRUE(r.events.empty());
+  }
+  RefusingPort port;
+  RecordingClient r;
+  EXPECT_EQ(r.client.Post(port.Address() + "/x", "body"), HttpOutcome::ConnectionFailed);
+  EXPECT_EQ(r.client.Post("no-such-results-server.invalid/x", "body"), HttpOutcome::InvalidHost);
+  TestHttpServer hangUp("", TestHttpServer::HangUp);
+  EXPECT_EQ(r.client.Post(hangUp.Address() + "/x", "body"), HttpOutcome::Failed);
+  EXPECT_TRUE(r.events.empty());
+  EXPECT_FALSE(r.client.Busy());
 }
 
 TEST(HttpClient, OtherFailuresThrowAfterTheirEvents) {

@@ -1,13 +1,23 @@
 // The result upload: the words and the request it builds, and the link dialog and message
 // boxes for each way a request can end, against servers of the test's own on 127.0.0.1.
+#include <arpa/inet.h>
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
 
 #include <cstdlib>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "platform/message_box.h"
+#include "race/level_file.h"
+#include "support/loopback.h"
 #include "support/test_http_server.h"
+#include "temp_dir.h"
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
 #include "screens/upload.h"
@@ -165,15 +175,29 @@ TEST_F(Upload, NamesThatLookLikeQuerySyntaxArriveIntact) {
             std::string::npos);
 }
 
-TEST_F(Upload, NotFoundShowsTheDocumentBoxAndHidesTheDialog) {
-  TestHttpServer server(HttpResponse(404, "Not here"));
-  ResultsHost = server.Address();
-  UploadResult();
-  ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0].text, "Can`t find document.");
-  EXPECT_EQ(boxes[0].title, "Connectionerror");
-  EXPECT_FALSE(Form8->Visible());
-  EXPECT_EQ(Form8->Button1->Caption, "OK");
+// The box keeps its text; the server's one-line reason, when it gives one, stands below it.
+TEST_F(Upload, RefusalShowsTheDocumentBoxWithTheServersReasonAndHidesTheDialog) {
+  const std::string long120(200, 'x');
+  const std::vector<std::tuple<int, std::string, std::string>> cases = {
+      {404, "Not here", "Can`t find document.\r\nNot here"},
+      {429, "Too many requests; try later.\n", "Can`t find document.\r\nToo many requests; try later."},
+      {500, "", "Can`t find document."},
+      {403, " \r\n", "Can`t find document."},
+      {502, "<html>\r\n<head><title>502 Bad Gateway</title></head>", "Can`t find document."},
+      {400, "first\nsecond", "Can`t find document.\r\nfirst..."},
+      {400, long120, "Can`t find document.\r\n" + std::string(ReasonShownMax - 3, 'x') + "..."},
+  };
+  for (const auto& [status, body, text] : cases) {
+    TestHttpServer server(HttpResponse(status, body));
+    ResultsHost = server.Address();
+    boxes.clear();
+    UploadResult();
+    ASSERT_EQ(boxes.size(), 1u) << status;
+    EXPECT_EQ(boxes[0].text, text);
+    EXPECT_EQ(boxes[0].title, "Connectionerror");
+    EXPECT_FALSE(Form8->Visible());
+    EXPECT_EQ(Form8->Button1->Caption, "OK");
+  }
 }
 
 TEST_F(Upload, RefusedConnectionAsksForAnInternetConnection) {
@@ -183,6 +207,55 @@ TEST_F(Upload, RefusedConnectionAsksForAnInternetConnection) {
   ASSERT_EQ(boxes.size(), 1u);
   EXPECT_EQ(boxes[0].text, "Plewase establish an connection to the internet.");
   EXPECT_EQ(boxes[0].title, "Connectionerror");
+  EXPECT_FALSE(Form8->Visible());
+}
+
+// A listening port whose queue of connections is full: a further connection is never
+// taken, as with a server that is down behind a firewall dropping packets.
+class FullPort {
+ public:
+  FullPort() {
+    listener_ = BindLoopback(port_);
+    listen(listener_, 0);
+    for (int& fd : queued_) {
+      fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK, 0);
+      sockaddr_in addr{};
+      addr.sin_family = AF_INET;
+      addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+      addr.sin_port = htons(port_);
+      connect(fd, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
+    }
+  }
+  ~FullPort() {
+    for (int fd : queued_) close(fd);
+    close(listener_);
+  }
+  std::string Address() const { return LoopbackAddress(port_); }
+
+ private:
+  int listener_ = -1, port_ = 0;
+  int queued_[3] = {-1, -1, -1};
+};
+
+// The connection's own time-out reports a dead server, long before the request's.
+TEST_F(Upload, ServerThatNeverTakesTheConnectionFailsAfterTheConnectTimeout) {
+  FullPort port;
+  ResultsHost = port.Address();
+  NMHTTP1.TimeoutMilliseconds = 3600 * 1000;
+  NMHTTP1.ConnectTimeoutMilliseconds = 300;
+  auto start = std::chrono::steady_clock::now();
+  bool gaveUp = false;
+  NMHTTP1.OnIdle = [&] {  // a bound, so that a client that waits on fails instead of hanging
+    if (std::chrono::steady_clock::now() - start > std::chrono::seconds(30)) {
+      gaveUp = true;
+      NMHTTP1.Cancel();
+    }
+  };
+  UploadResult();
+  NMHTTP1.ConnectTimeoutMilliseconds = 5000;
+  EXPECT_FALSE(gaveUp);
+  ASSERT_EQ(boxes.size(), 1u);
+  EXPECT_EQ(boxes[0].text, "Plewase establish an connection to the internet.");
   EXPECT_FALSE(Form8->Visible());
 }
 
@@ -300,6 +373,62 @@ TEST_F(Upload, EachUploadStartsTheDialogAfresh) {
             Form8->Label1->Caption.size() - 16);
 }
 
+// A level with its best replay (62 s) in the working directory's data/, as the map shows it.
+struct LevelWithReplay {
+  TempDir dir;
+  LevelWithReplay() {
+    LevelFileFields fields;
+    fields.LevelName = "Test level1";
+    fields.CheckpointCount = 7;
+    fields.TargetTime = 100;
+    fields.TerrainName = "level1";
+    fields.MusicFile = "race.xm";
+    fields.BestTimes = {{62, "Anna Maria"}};
+    WriteBytes("data/level1.dcc", BuildLevelFile(fields));
+    WriteBytes("data/level1.rpl",
+               ReadBytes(std::string(VONTEL_TEST_FIXTURES) + "/replays/winding.rpl"));
+    CurrentLevelFile = "level1.dcc";
+    BestTimeText = "62";
+  }
+  ~LevelWithReplay() { CurrentLevelFile.clear(); }
+};
+
+// The result was taken, but the replay's request finds no answer (this server answers one
+// connection only): the dialog ends with the replay's own line, no box, and "OK".
+TEST_F(Upload, ReplayWithoutAnAnswerEndsWithItsOwnLine) {
+  LevelWithReplay level;
+  TestHttpServer server(HttpResponse(200, "stored"));
+  ResultsHost = server.Address();
+  NMHTTP1.TimeoutMilliseconds = 500;
+  UploadResult();
+  EXPECT_EQ(server.RequestLine(), "GET /vontel2/import.php3?mirvak+Upper+Anna+62 HTTP/1.0");
+  const std::string end = "\r\nReturn: stored\r\nReplay: not sent, the connection failed.";
+  const std::string& text = Form8->Label1->Caption;
+  ASSERT_GE(text.size(), end.size());
+  EXPECT_EQ(text.substr(text.size() - end.size()), end);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(Form8->Visible());
+  EXPECT_EQ(Form8->Button1->Caption, "OK");
+}
+
+// "Cancel" while the replay is on its way hides the dialog and ends that request too.
+TEST_F(Upload, CancelDuringTheReplayHidesTheDialog) {
+  LevelWithReplay level;
+  TestHttpServer server(HttpResponse(200, "stored"));
+  ResultsHost = server.Address();
+  NMHTTP1.OnIdle = [&] {
+    if (Form8->Visible() && Form8->Label1->Caption.find("Return: ") != std::string::npos) {
+      EXPECT_EQ(Form8->Button1->Caption, "Cancel");
+      Form8->Button1Click();
+    }
+  };
+  UploadResult();
+  EXPECT_FALSE(Form8->Visible());
+  EXPECT_EQ(Form8->Label1->Caption.find("Replay: "), std::string::npos);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_FALSE(NMHTTP1.Busy());
+}
+
 TEST_F(Upload, FullProgressTextFitsTheDialogForTheBuildsHost) {
   ResultsHost = VONTEL_RESULTS_HOST;
   Form8->SetText("\r\nLevel: Wildwater. Uploading: Alexandra 12:34");
@@ -308,10 +437,13 @@ TEST_F(Upload, FullProgressTextFitsTheDialogForTheBuildsHost) {
   NMHTTP1Connect();
   NMHTTP1Success();
   Form8->Append(ReturnPrefix + AnswerShown(std::string(200, 'W')));
+  Form8->Append(ReplayPrefix + AnswerShown(std::string(200, 'W'), ReplayPrefix));
   int width = 0, height = 0;
   TDrawList::MeasureText(Form8->Label1->Font, Form8->Label1->Caption, width, height);
   EXPECT_LE(width, LinkLineWidth) << Form8->Label1->Caption;
-  EXPECT_LE(height, Form8->Label1->Height);
+  // With the replay's line only the empty first line may go above the label.
+  ASSERT_EQ(Form8->Label1->Caption.substr(0, 2), "\r\n");
+  EXPECT_LE(height - TDrawList::LineHeight(Form8->Label1->Font), Form8->Label1->Height);
   EXPECT_LE(Form8->Label1->Top + Form8->Label1->Height, Form8->Button1->Top);
 }
 

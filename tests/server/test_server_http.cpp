@@ -139,7 +139,11 @@ TEST_F(GameUpload, PagesShowAStoredResultAtOnce) {
 TEST_F(GameUpload, RefusedRequestShowsTheFailureBox) {
   Upload("Upper", "Anna", "0");  // not a time the server takes
   ASSERT_EQ(boxes.size(), 1u);
-  EXPECT_EQ(boxes[0], "Can`t find document.");
+  // The server's reason stands on one line below the box's own text.
+  const std::string text = "Can`t find document.\r\n";
+  EXPECT_EQ(boxes[0].compare(0, text.size(), text), 0) << boxes[0];
+  EXPECT_GT(boxes[0].size(), text.size() + 5) << boxes[0];
+  EXPECT_EQ(boxes[0].find('\n', text.size()), std::string::npos) << boxes[0];
   EXPECT_FALSE(Form8->Visible());
 }
 

@@ -32,7 +32,8 @@ void TLabel::Draw(TDrawList& d) {
   int blockW, blockH;
   TDrawList::MeasureText(Font, Caption, blockW, blockH);
   int top = y;
-  if (CenterVertically) top = y + (Height - blockH) / 2;
+  // A block taller than the label keeps its last lines: the first ones are cut off at the top.
+  if (CenterVertically) top = blockH > Height ? y + Height - blockH : y + (Height - blockH) / 2;
   for (size_t i = 0; i < lines.size(); i++) {
     int lineX = x;
     if (Alignment == AlignCenter) lineX = x + (Width - TDrawList::TextWidth(Font, lines[i])) / 2;
