@@ -23,6 +23,7 @@ Colour ToneColour(HudTone tone, float shade) {
     case HudPanel: return {0.02f, 0.05f, 0.09f, 0.7f};
     case HudRule: return {0.47f, 0.62f, 0.78f, 0.85f};
     case HudCorner: return {1.0f, 0.55f, 0.16f, 1.0f};
+    case HudShadow: return {0.01f, 0.02f, 0.04f, 0.65f};
     case HudUnlit: return {1.0f, 0.6f, 0.25f, 0.05f};
     case HudLit: return mix({1.0f, 0.93f, 0.7f, 1.0f}, {1.0f, 0.56f, 0.13f, 1.0f});
     case HudLitWarn: return mix({1.0f, 0.62f, 0.52f, 1.0f}, {0.95f, 0.18f, 0.12f, 1.0f});

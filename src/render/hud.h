@@ -26,6 +26,7 @@ enum HudTone : uint8_t {
   HudRule,       // thin frame lines
   HudCorner,     // the orange corner marks
   HudUnlit,      // the faint bars of a digit that are off
+  HudShadow,     // the shadow under the countdown's bars
   HudLit,        // lit bars of the race time, gates and countdown
   HudLitWarn,    // lit bars of the race time past the target
   HudLitCool,    // lit bars of the target time

@@ -139,7 +139,7 @@ struct Builder {
 
 // Sizes and places at 800 x 600.
 const float Margin = 14, Padding = 12, BigDigits = 34, SmallDigits = 20;
-const float CountdownDigits = 120;
+const float CountdownDigits = 104, CountdownTop = 104;
 
 }  // namespace
 
@@ -196,16 +196,24 @@ std::vector<HudShape> HudShapes(const HudView& view) {
     b.Text(view.Gates, x0 + Padding + iconWidth + Padding, y0 + Padding, BigDigits, HudLit, true);
   }
 
-  // Centre, above the boat: 3, 2, 1, then GO.
+  // Centre, above the boat: 3, 2, 1, then GO, on no panel so the river ahead shows
+  // round it; a shadow below the bars keeps them clear over sky, snow and water alike.
   std::string big = view.Countdown > 0 ? std::string(1, (char)('0' + view.Countdown % 10))
                     : view.Go          ? "GO"
                                        : "";
   if (!big.empty()) {
     float width = Builder::TextWidth(big, CountdownDigits);
-    float cx = HudWidth / 2, top = 120;
-    float side = std::max(width, CountdownDigits * 0.7f) / 2 + 26;
-    b.Panel(cx - side, top - 22, cx + side, top + CountdownDigits + 22);
-    b.Text(big, cx - width / 2, top, CountdownDigits, HudLit, false);
+    float x = HudWidth / 2 - width / 2, top = CountdownTop;
+    size_t first = b.Shapes.size();
+    b.Text(big, x, top, CountdownDigits, HudLit, false);
+    std::vector<HudShape> bars(b.Shapes.begin() + (long)first, b.Shapes.end());
+    b.Shapes.resize(first);
+    for (HudShape shadow : bars) {
+      shadow.Tone = HudShadow;
+      for (HudPoint& p : shadow.Points) p.X += CountdownDigits * 0.035f, p.Y += CountdownDigits * 0.035f;
+      b.Shapes.push_back(shadow);
+    }
+    b.Shapes.insert(b.Shapes.end(), bars.begin(), bars.end());
   }
   return b.Shapes;
 }

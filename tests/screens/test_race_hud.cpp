@@ -108,20 +108,24 @@ TEST(RaceHud, PanelsStayClearOfEachOtherAndTheRace) {
       float X0 = 1e9f, Y0 = 1e9f, X1 = -1e9f, Y1 = -1e9f;
     };
     std::vector<Box> panels;
+    Box countdown;  // the big characters and their shadow, on no panel
     for (const HudShape& s : shapes) {
+      Box b;
       for (const HudPoint& p : s.Points) {
         ASSERT_GE(p.X, 0);
         ASSERT_LE(p.X, HudWidth);
         ASSERT_GE(p.Y, 0);
         ASSERT_LT(p.Y, 300);
-      }
-      if (s.Tone != HudPanel) continue;
-      Box b;
-      for (const HudPoint& p : s.Points)
         b = {std::min(b.X0, p.X), std::min(b.Y0, p.Y), std::max(b.X1, p.X), std::max(b.Y1, p.Y)};
-      panels.push_back(b);
+      }
+      if (s.Tone == HudPanel) panels.push_back(b);
+      if (s.Tone == HudShadow)
+        countdown = {std::min(countdown.X0, b.X0), std::min(countdown.Y0, b.Y0),
+                     std::max(countdown.X1, b.X1), std::max(countdown.Y1, b.Y1)};
     }
-    ASSERT_EQ(panels.size(), 3u);
+    ASSERT_EQ(panels.size(), 2u);
+    ASSERT_LT(countdown.X0, countdown.X1) << "no countdown";
+    panels.push_back(countdown);
     for (size_t i = 0; i < panels.size(); ++i)
       for (size_t j = i + 1; j < panels.size(); ++j) {
         bool apart = panels[i].X1 < panels[j].X0 || panels[j].X1 < panels[i].X0 ||
