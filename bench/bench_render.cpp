@@ -1,6 +1,7 @@
 // Frames per second of the race frame and of the intro frame at 800 x 600, each beside a
 // frame that only clears and swaps (the ceiling), measured in the same run, with their
-// ratios; and the race frame drawn sharp at 1600 x 1200. The game window is set to each
+// ratios; the race frame with the ghost and with the HUD, each against the same frame
+// without it; and the race frame drawn sharp at 1600 x 1200. The game window is set to each
 // size in turn, so the screen must be at least 1600 x 1200 (make bench gives it one);
 // on a smaller screen the sharp figure is left out.
 //   bench_render              the game's data set, made by bin/datagen of the same build
@@ -33,6 +34,8 @@
 #include "race/race_state.h"
 #include "render/display.h"
 #include "render/fixed_state.h"
+#include "render/ghost.h"
+#include "render/hud.h"
 #include "render/scene.h"
 #include "render/view_frustum.h"
 #include "screens/form7.h"
@@ -43,6 +46,7 @@
 #include "render/render_state.h"
 #include "screens/intro.h"
 #include "screens/form1.h"
+#include "screens/race_hud_rules.h"
 #include "core/game_state.h"
 #include "support/temp_dir.h"
 
@@ -165,6 +169,26 @@ void Report(const char* name, TRate frame, TRate clear) {
               name, frame.Wall, frame.Cpu, clear.Wall, clear.Cpu);
   std::printf("  ratio to the ceiling: %.2f (CPU time: %.2f)\n", frame.Wall / clear.Wall,
               frame.Cpu / clear.Cpu);
+}
+
+// The race frame with something switched on against the same frame without it, in
+// alternating rounds so that a change in the machine's load falls on both alike; the
+// cost is the extra time per frame, in per cent.
+void CompareRaceFrames(const char* name, void (*on)(), void (*off)()) {
+  const int rounds = 4;
+  double withFrames = 0, withoutFrames = 0, withCpu = 0, withoutCpu = 0;
+  for (int k = 0; k < rounds; ++k) {
+    on();
+    TRate with = FramesPerSecond(RaceFrame, 1.5);
+    off();
+    TRate without = FramesPerSecond(RaceFrame, 1.5);
+    withFrames += with.Wall, withoutFrames += without.Wall;
+    withCpu += with.Cpu, withoutCpu += without.Cpu;
+  }
+  std::printf("race frame with %s: %7.1f fps, without: %7.1f fps (CPU time: %.1f, %.1f per second)\n",
+              name, withFrames / rounds, withoutFrames / rounds, withCpu / rounds, withoutCpu / rounds);
+  std::printf("  cost of the %s: %+.1f %% per frame (CPU time: %+.1f %%)\n", name,
+              (withoutFrames / withFrames - 1) * 100, (withoutCpu / withCpu - 1) * 100);
 }
 
 void ClearAndSwap() {
@@ -297,6 +321,13 @@ int main(int argc, char** argv) {
                 terrain.c_str(), Objects(), SmokeOn ? "on" : "off", TransparentWater ? "on" : "off",
                 ParticleCount);
     Report("race frame at the start:  ", race, clearRace);
+    // The ghost a boat's length ahead of the player, in full view, and the HUD in the
+    // start phase, where it draws the most (countdown, time, target and gates).
+    GhostTrack = {{0, BoatX + 30, BoatZ, BoatHeading, 0, 0}};
+    CompareRaceFrames("ghost", [] { GhostShown = true; }, [] { GhostShown = false; });
+    GhostTrack.clear();
+    RaceTargetTime = 90;
+    CompareRaceFrames("HUD", [] { RaceHudView = CurrentRaceHud; }, [] { RaceHudView = nullptr; });
     // The floor under any picture of the race: one textured, fogged layer and the swap.
     TRate layer = FramesPerSecond([] { FillOneLayer(); SwapGameBuffers(); }, 2);
     Report("one textured fogged layer:", layer, clearRace);

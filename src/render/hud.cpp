@@ -1,6 +1,7 @@
 #include "render/hud.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 
 #include <algorithm>
 
@@ -33,11 +34,43 @@ Colour ToneColour(HudTone tone, float shade) {
   return {1, 1, 1, 1};
 }
 
+// The triangles of the last view drawn: the view changes a few times a second at most.
+struct Batch {
+  bool Built = false;
+  HudView View;
+  std::vector<float> Corners;  // x, y
+  std::vector<float> Colours;  // r, g, b, a
+};
+
+void BuildBatch(Batch& batch, const HudView& view) {
+  batch.Built = true;
+  batch.View = view;
+  batch.Corners.clear();
+  batch.Colours.clear();
+  for (const HudShape& shape : HudShapes(view)) {
+    float minY = shape.Points[0].Y, maxY = minY;
+    for (const HudPoint& p : shape.Points) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
+    auto corner = [&](const HudPoint& p) {
+      float along = maxY > minY ? (p.Y - minY) / (maxY - minY) : 0;
+      Colour c = ToneColour(shape.Tone, shape.ShadeTop + (shape.ShadeBottom - shape.ShadeTop) * along);
+      batch.Corners.insert(batch.Corners.end(), {p.X, p.Y});
+      batch.Colours.insert(batch.Colours.end(), {c.R, c.G, c.B, c.A});
+    };
+    for (size_t k = 1; k + 1 < shape.Points.size(); ++k) {  // a fan of the convex polygon
+      corner(shape.Points[0]);
+      corner(shape.Points[k]);
+      corner(shape.Points[k + 1]);
+    }
+  }
+}
+
 }  // namespace
 
 void DrawHud(const HudView& view) {
-  std::vector<HudShape> shapes = HudShapes(view);
-  glPushAttrib(GL_ALL_ATTRIB_BITS);
+  static Batch batch;
+  if (!batch.Built || !(batch.View == view)) BuildBatch(batch, view);
+  glPushAttrib(GL_ENABLE_BIT | GL_COLOR_BUFFER_BIT | GL_CURRENT_BIT);
+  glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
   glMatrixMode(GL_PROJECTION);
   glPushMatrix();
   glLoadIdentity();
@@ -54,21 +87,21 @@ void DrawHud(const HudView& view) {
   glDisable(GL_CULL_FACE);
   glEnable(GL_BLEND);
   glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-  for (const HudShape& shape : shapes) {
-    float minY = shape.Points[0].Y, maxY = minY;
-    for (const HudPoint& p : shape.Points) minY = std::min(minY, p.Y), maxY = std::max(maxY, p.Y);
-    glBegin(GL_POLYGON);
-    for (const HudPoint& p : shape.Points) {
-      float along = maxY > minY ? (p.Y - minY) / (maxY - minY) : 0;
-      Colour c = ToneColour(shape.Tone, shape.ShadeTop + (shape.ShadeBottom - shape.ShadeTop) * along);
-      glColor4f(c.R, c.G, c.B, c.A);
-      glVertex2f(p.X, p.Y);
-    }
-    glEnd();
-  }
+  GLint buffer = 0;  // the corners come from memory, not from a buffer left bound
+  glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &buffer);
+  glBindBuffer(GL_ARRAY_BUFFER, 0);
+  glEnableClientState(GL_VERTEX_ARRAY);
+  glEnableClientState(GL_COLOR_ARRAY);
+  glDisableClientState(GL_TEXTURE_COORD_ARRAY);
+  glDisableClientState(GL_NORMAL_ARRAY);
+  glVertexPointer(2, GL_FLOAT, 0, batch.Corners.data());
+  glColorPointer(4, GL_FLOAT, 0, batch.Colours.data());
+  glDrawArrays(GL_TRIANGLES, 0, (GLsizei)(batch.Corners.size() / 2));
   glPopMatrix();
   glMatrixMode(GL_PROJECTION);
   glPopMatrix();
   glMatrixMode(GL_MODELVIEW);
+  glPopClientAttrib();
+  glBindBuffer(GL_ARRAY_BUFFER, (GLuint)buffer);
   glPopAttrib();
 }

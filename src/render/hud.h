@@ -13,6 +13,7 @@ struct HudView {
   std::string Gates;       // "passed/all"
   int Countdown = 0;       // 3, 2, 1 in the start phase; 0 none
   bool Go = false;         // "GO" in the first moments after the start phase
+  bool operator==(const HudView&) const = default;
 };
 
 extern bool HudShown;            // the player's choice (H, --no-hud); lasts the game
@@ -53,5 +54,6 @@ uint8_t SevenSegmentsOf(char c);
 // Every shape of the HUD for the view, in drawing order.
 std::vector<HudShape> HudShapes(const HudView& view);
 
-// Draws the shapes over whatever the 3D target holds; leaves the GL state as it found it.
+// Draws the shapes over whatever the 3D target holds, in one batch of triangles built
+// again only when the view changes; leaves the GL state as it found it.
 void DrawHud(const HudView& view);
