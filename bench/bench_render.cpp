@@ -25,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -171,24 +172,31 @@ void Report(const char* name, TRate frame, TRate clear) {
               frame.Cpu / clear.Cpu);
 }
 
-// The race frame with something switched on against the same frame without it, in
-// alternating rounds so that a change in the machine's load falls on both alike; the
-// cost is the extra time per frame, in per cent.
+// The race frame with something switched on against the same frame without it, in short
+// alternating pairs of rounds, so that a change in the machine's load falls on both alike;
+// the cost is the extra time per frame in per cent, the median over the pairs (wall clock
+// and CPU time; CPU time is the steadier when other programs share the cores).
 void CompareRaceFrames(const char* name, void (*on)(), void (*off)()) {
-  const int rounds = 4;
-  double withFrames = 0, withoutFrames = 0, withCpu = 0, withoutCpu = 0;
-  for (int k = 0; k < rounds; ++k) {
+  const int pairs = 9;
+  std::vector<double> wallCost, cpuCost;
+  double withFrames = 0, withoutFrames = 0;
+  for (int k = 0; k < pairs; ++k) {
     on();
-    TRate with = FramesPerSecond(RaceFrame, 1.5);
+    TRate with = FramesPerSecond(RaceFrame, 0.7);
     off();
-    TRate without = FramesPerSecond(RaceFrame, 1.5);
+    TRate without = FramesPerSecond(RaceFrame, 0.7);
     withFrames += with.Wall, withoutFrames += without.Wall;
-    withCpu += with.Cpu, withoutCpu += without.Cpu;
+    wallCost.push_back((without.Wall / with.Wall - 1) * 100);
+    cpuCost.push_back((without.Cpu / with.Cpu - 1) * 100);
   }
-  std::printf("race frame with %s: %7.1f fps, without: %7.1f fps (CPU time: %.1f, %.1f per second)\n",
-              name, withFrames / rounds, withoutFrames / rounds, withCpu / rounds, withoutCpu / rounds);
-  std::printf("  cost of the %s: %+.1f %% per frame (CPU time: %+.1f %%)\n", name,
-              (withoutFrames / withFrames - 1) * 100, (withoutCpu / withCpu - 1) * 100);
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("race frame with %s: %7.1f fps, without: %7.1f fps (means of %d rounds each)\n", name,
+              withFrames / pairs, withoutFrames / pairs, pairs);
+  std::printf("  cost of the %s: %+.1f %% per frame, median of %d pairs (CPU time: %+.1f %%)\n", name,
+              median(wallCost), pairs, median(cpuCost));
 }
 
 void ClearAndSwap() {
@@ -347,8 +355,9 @@ int main(int argc, char** argv) {
           },
           1);
       std::printf("  part %-26s %8.1f fps, %8.1f per CPU second\n", name, r.Wall, r.Cpu);
+      return r;
     };
-    part("clear only", [] {});
+    TRate clearOnly = part("clear only", [] {});
     part("boat", [] { DrawBoat((float)BoatZ, 0.0f, (float)BoatX); });
     part("terrain", [] { DrawTerrain((float)BoatZ, 0.0f, (float)BoatX); });
     part("scenery", [] { DrawSceneObjects(0, 0, 0); });
@@ -363,6 +372,16 @@ int main(int argc, char** argv) {
     });
     part("snow", [] { DrawSnow(); });
     part("on-screen display", [] { DrawOsdQuad(); });
+    TRate hud = part("HUD in the start phase", [] { DrawHud(CurrentRaceHud()); });
+    GhostTrack = {{0, BoatX + 30, BoatZ, BoatHeading, 0, 0}};
+    TRate ghost = part("ghost a boat's length ahead", [] { DrawGhostBoat(); });
+    GhostTrack.clear();
+    // Each alone, less the clear, against the whole race picture: steadier than the pairs
+    // above when the machine is shared, though it leaves out what a part does to the rest.
+    for (auto [name, alone] : {std::pair{"ghost", ghost}, std::pair{"HUD", hud}})
+      std::printf("  the %s alone: %.3f ms of CPU time, %.1f %% of the race picture's\n", name,
+                  (1 / alone.Cpu - 1 / clearOnly.Cpu) * 1000,
+                  (1 / alone.Cpu - 1 / clearOnly.Cpu) * raceScene.Cpu * 100);
     part("one textured fogged layer", FillOneLayer);
     glViewport(0, 0, 4, 3);  // the terrain's vertex and set-up work with next to no fill
     part("terrain in a 4 x 3 viewport", DrawTerrainAtBoat);
