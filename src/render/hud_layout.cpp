@@ -76,19 +76,24 @@ struct Builder {
   }
 
   // The width Text would take.
-  static float TextWidth(const std::string& text, float height) {
+  static float TextWidth(const std::string& text, float height, bool narrowOnes = false) {
     float width = 0;
     for (size_t k = 0; k < text.size(); ++k) {
       char c = text[k];
-      width += c == ':' ? ColonWidth * height : c == '/' ? SlashWidth * height : DigitWidth * height;
+      width += c == ':'                  ? ColonWidth * height
+               : c == '/'                ? SlashWidth * height
+               : c == '1' && narrowOnes ? BarThickness * height
+                                         : DigitWidth * height;
       if (k + 1 < text.size()) width += CharSpacing * height;
     }
     return width;
   }
 
-  // A line of characters with its top left corner at (x, y); returns its width.
+  // A line of characters with its top left corner at (x, y); returns its width. A clock
+  // keeps every digit as wide as an 8, so that it does not shift as it runs; a count with
+  // narrowOnes draws a 1 as its two bars alone, so "10" does not read as "1 0".
   float Text(const std::string& text, float x, float y, float height, HudTone lit,
-             bool showUnlit) {
+             bool showUnlit, bool narrowOnes = false) {
     float start = x, t = BarThickness * height;
     for (size_t k = 0; k < text.size(); ++k) {
       char c = text[k];
@@ -105,6 +110,11 @@ struct Builder {
         Shapes.push_back({lit, {{x + w - t, y}, {x + w, y}, {x + t, y + height}, {x, y + height}},
                           0, 1, c});
         x += w;
+      } else if (c == '1' && narrowOnes) {
+        float g = BarGap * height, bar = x + t / 2;
+        Bar(lit, c, bar, y + t / 2 + g, bar, y + height / 2 - g, t, y, height);
+        Bar(lit, c, bar, y + height / 2 + g, bar, y + height - t / 2 - g, t, y, height);
+        x += t;
       } else {
         x += Digit(c, x, y, height, lit, showUnlit);
       }
@@ -186,14 +196,14 @@ std::vector<HudShape> HudShapes(const HudView& view) {
 
   // Top right: the gates, passed of all, behind two gate posts.
   if (!view.Gates.empty()) {
-    float gatesWidth = Builder::TextWidth(view.Gates, BigDigits);
+    float gatesWidth = Builder::TextWidth(view.Gates, BigDigits, true);
     float iconWidth = BigDigits * 0.67f;
     float x1 = HudWidth - Margin, y0 = Margin;
     float x0 = x1 - Padding - iconWidth - Padding - gatesWidth - Padding;
     float y1 = y0 + Padding + BigDigits + Padding;
     b.Panel(x0, y0, x1, y1);
     b.GatePosts(x0 + Padding, y0 + Padding, BigDigits);
-    b.Text(view.Gates, x0 + Padding + iconWidth + Padding, y0 + Padding, BigDigits, HudLit, true);
+    b.Text(view.Gates, x0 + Padding + iconWidth + Padding, y0 + Padding, BigDigits, HudLit, true, true);
   }
 
   // Centre, above the boat: 3, 2, 1, then GO, on no panel so the river ahead shows

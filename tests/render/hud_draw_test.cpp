@@ -9,6 +9,7 @@
 #include "core/game_state.h"
 #include "gl_context.h"
 #include "platform/display.h"
+#include "race/boat_physics.h"
 #include "race/probe_cell.h"
 #include "race/race_progress.h"
 #include "race/race_state.h"
@@ -132,15 +133,30 @@ TEST_F(HudDraw, DigitsShowWhereExpected) {
   EXPECT_EQ(LitBars(racing, bars[2]), SevenSegmentsOf('7'));
 }
 
-// Passing a gate by the race's own checkpoint test moves the count on at the next frame.
-TEST_F(HudDraw, GateCountAfterPassingAGate) {
-  HudView eights;
-  eights.Gates = "8/8";
-  std::vector<std::vector<Centre>> bars = BarCentres(eights);
-  ASSERT_GE(bars.size(), 1u);
-  const std::vector<Centre>& passed = bars[bars.size() - 2];
+// The centres of the lit bars of the HUD's view that belong to `glyph`, in the top right
+// panel (the gates).
+std::vector<Centre> GateBars(const HudView& view, char glyph) {
+  std::vector<Centre> bars;
+  for (const HudShape& s : HudShapes(view)) {
+    if (s.Tone != HudLit || s.Glyph != glyph || s.Points[0].X < HudWidth / 2 || s.Points[0].Y > 90)
+      continue;
+    float x = 0, y = 0;
+    for (const HudPoint& p : s.Points) x += p.X, y += p.Y;
+    bars.push_back({(int)(x / s.Points.size() * SceneTargetWidth() / HudWidth),
+                    (int)(y / s.Points.size() * SceneTargetHeight() / HudHeight)});
+  }
+  return bars;
+}
 
-  EXPECT_EQ(LitBars(RaceFrameAt(200), passed), SevenSegmentsOf('0'));
+// Passing a gate by the race's own checkpoint test moves the count on at the next frame:
+// the bars of "0/7", then of "1/7", light where the layout puts them.
+TEST_F(HudDraw, GateCountAfterPassingAGate) {
+  TBitmap before = RaceFrameAt(200);
+  HudView first = CurrentRaceHud();
+  ASSERT_EQ(first.Gates, "0/7");
+  std::vector<Centre> zero = GateBars(first, '0');
+  ASSERT_EQ(zero.size(), 6u);
+  EXPECT_EQ(LitBars(before, zero), 63) << "no 0 before the gate";
   BuildReferenceWorld();
   ReferenceFrames[0].Pose();
   int cell = ProbeCell();
@@ -150,7 +166,44 @@ TEST_F(HudDraw, GateCountAfterPassingAGate) {
   CheckpointAndFinishTest();
   CheckpointLayer[cell] = kept;
   ASSERT_EQ(LastCheckpoint, 1);
-  TBitmap frame = RaceFrameAt(200);
-  SaveTestPicture(frame, "render_hud_gate_passed");
-  EXPECT_EQ(LitBars(frame, passed), SevenSegmentsOf('1'));
+  TBitmap after = RaceFrameAt(200);
+  SaveTestPicture(after, "render_hud_gate_passed");
+  HudView view = CurrentRaceHud();
+  ASSERT_EQ(view.Gates, "1/7");
+  std::vector<Centre> one = GateBars(view, '1'), seven = GateBars(view, '7');
+  ASSERT_EQ(one.size(), 2u);
+  ASSERT_EQ(seven.size(), 3u);
+  uint8_t all = (uint8_t)((1 << one.size()) - 1);
+  EXPECT_EQ(LitBars(after, one), all) << "no 1 after the gate";
+  EXPECT_EQ(LitBars(after, seven), 7) << "the 7 of 7 gates";
+}
+
+// The HUD only reads the race: the same keys through the race frame, with the HUD and
+// without it, leave the boat and the race's progress the same to the last bit.
+TEST_F(HudDraw, RaceIsTheSameWithAndWithoutIt) {
+  struct End {
+    double X, Z, Heading, Speed;
+    int Checkpoint, Tick;
+  };
+  auto race = [](bool shown) {
+    BuildReferenceWorld();
+    ReferenceFrames[0].Pose();
+    HudShown = shown;
+    ScreenState = StateRace;
+    LastPhysicsTick = 0;
+    for (int tick = 4; tick <= 140; tick += 4) {  // four ticks of physics a frame
+      TickCount = tick;
+      if (tick == 84) BoatKeyDown(RaceKeyUp);
+      if (tick == 100) BoatKeyDown(RaceKeyLeft);
+      if (tick == 120) BoatKeyUp(RaceKeyLeft);
+      RaceFrame();
+    }
+    BoatKeyUp(RaceKeyUp);
+    ScreenState = StateStartup;
+    return End{BoatX, BoatZ, BoatHeading, BoatSpeed, LastCheckpoint, TickCount};
+  };
+  End with = race(true), without = race(false);
+  EXPECT_NE(with.X, 32.0) << "the boat never moved";
+  EXPECT_EQ(std::memcmp(&with, &without, sizeof with), 0)
+      << with.X << " " << without.X << ", " << with.Z << " " << without.Z;
 }
