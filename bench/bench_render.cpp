@@ -1,6 +1,7 @@
 // Frames per second of the race frame and of the intro frame at 800 x 600, each beside a
 // frame that only clears and swaps (the ceiling), measured in the same run, with their
-// ratios; and the race frame drawn sharp at 1600 x 1200. The game window is set to each
+// ratios; the race frame with the ghost and with the HUD, each against the same frame
+// without it; and the race frame drawn sharp at 1600 x 1200. The game window is set to each
 // size in turn, so the screen must be at least 1600 x 1200 (make bench gives it one);
 // on a smaller screen the sharp figure is left out.
 //   bench_render              the game's data set, made by bin/datagen of the same build
@@ -24,6 +25,7 @@
 #include <cstring>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "platform/application.h"
 #include "platform/bitmap.h"
@@ -33,6 +35,8 @@
 #include "race/race_state.h"
 #include "render/display.h"
 #include "render/fixed_state.h"
+#include "render/ghost.h"
+#include "render/hud.h"
 #include "render/scene.h"
 #include "render/view_frustum.h"
 #include "screens/form7.h"
@@ -43,6 +47,7 @@
 #include "render/render_state.h"
 #include "screens/intro.h"
 #include "screens/form1.h"
+#include "screens/race_hud_rules.h"
 #include "core/game_state.h"
 #include "support/temp_dir.h"
 
@@ -165,6 +170,33 @@ void Report(const char* name, TRate frame, TRate clear) {
               name, frame.Wall, frame.Cpu, clear.Wall, clear.Cpu);
   std::printf("  ratio to the ceiling: %.2f (CPU time: %.2f)\n", frame.Wall / clear.Wall,
               frame.Cpu / clear.Cpu);
+}
+
+// The race frame with something switched on against the same frame without it, in short
+// alternating pairs of rounds, so that a change in the machine's load falls on both alike;
+// the cost is the extra time per frame in per cent, the median over the pairs (wall clock
+// and CPU time; CPU time is the steadier when other programs share the cores).
+void CompareRaceFrames(const char* name, void (*on)(), void (*off)()) {
+  const int pairs = 9;
+  std::vector<double> wallCost, cpuCost;
+  double withFrames = 0, withoutFrames = 0;
+  for (int k = 0; k < pairs; ++k) {
+    on();
+    TRate with = FramesPerSecond(RaceFrame, 0.7);
+    off();
+    TRate without = FramesPerSecond(RaceFrame, 0.7);
+    withFrames += with.Wall, withoutFrames += without.Wall;
+    wallCost.push_back((without.Wall / with.Wall - 1) * 100);
+    cpuCost.push_back((without.Cpu / with.Cpu - 1) * 100);
+  }
+  auto median = [](std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    return v[v.size() / 2];
+  };
+  std::printf("race frame with %s: %7.1f fps, without: %7.1f fps (means of %d rounds each)\n", name,
+              withFrames / pairs, withoutFrames / pairs, pairs);
+  std::printf("  cost of the %s: %+.1f %% per frame, median of %d pairs (CPU time: %+.1f %%)\n", name,
+              median(wallCost), pairs, median(cpuCost));
 }
 
 void ClearAndSwap() {
@@ -297,6 +329,13 @@ int main(int argc, char** argv) {
                 terrain.c_str(), Objects(), SmokeOn ? "on" : "off", TransparentWater ? "on" : "off",
                 ParticleCount);
     Report("race frame at the start:  ", race, clearRace);
+    // The ghost a boat's length ahead of the player, in full view, and the HUD in the
+    // start phase, where it draws the most (countdown, time, target and gates).
+    GhostTrack = {{0, BoatX + 30, BoatZ, BoatHeading, 0, 0}};
+    CompareRaceFrames("ghost", [] { GhostShown = true; }, [] { GhostShown = false; });
+    GhostTrack.clear();
+    RaceTargetTime = 90;
+    CompareRaceFrames("HUD", [] { RaceHudView = CurrentRaceHud; }, [] { RaceHudView = nullptr; });
     // The floor under any picture of the race: one textured, fogged layer and the swap.
     TRate layer = FramesPerSecond([] { FillOneLayer(); SwapGameBuffers(); }, 2);
     Report("one textured fogged layer:", layer, clearRace);
@@ -316,8 +355,9 @@ int main(int argc, char** argv) {
           },
           1);
       std::printf("  part %-26s %8.1f fps, %8.1f per CPU second\n", name, r.Wall, r.Cpu);
+      return r;
     };
-    part("clear only", [] {});
+    TRate clearOnly = part("clear only", [] {});
     part("boat", [] { DrawBoat((float)BoatZ, 0.0f, (float)BoatX); });
     part("terrain", [] { DrawTerrain((float)BoatZ, 0.0f, (float)BoatX); });
     part("scenery", [] { DrawSceneObjects(0, 0, 0); });
@@ -332,6 +372,16 @@ int main(int argc, char** argv) {
     });
     part("snow", [] { DrawSnow(); });
     part("on-screen display", [] { DrawOsdQuad(); });
+    TRate hud = part("HUD in the start phase", [] { DrawHud(CurrentRaceHud()); });
+    GhostTrack = {{0, BoatX + 30, BoatZ, BoatHeading, 0, 0}};
+    TRate ghost = part("ghost a boat's length ahead", [] { DrawGhostBoat(); });
+    GhostTrack.clear();
+    // Each alone, less the clear, against the whole race picture: steadier than the pairs
+    // above when the machine is shared, though it leaves out what a part does to the rest.
+    for (auto [name, alone] : {std::pair{"ghost", ghost}, std::pair{"HUD", hud}})
+      std::printf("  the %s alone: %.3f ms of CPU time, %.1f %% of the race picture's\n", name,
+                  (1 / alone.Cpu - 1 / clearOnly.Cpu) * 1000,
+                  (1 / alone.Cpu - 1 / clearOnly.Cpu) * raceScene.Cpu * 100);
     part("one textured fogged layer", FillOneLayer);
     glViewport(0, 0, 4, 3);  // the terrain's vertex and set-up work with next to no fill
     part("terrain in a 4 x 3 viewport", DrawTerrainAtBoat);

@@ -2,6 +2,7 @@
 
 #include "race/boat_physics.h"
 #include "render/ghost.h"
+#include "render/hud.h"
 #include "screens/replay_watch.h"
 
 TForm7* Form7 = nullptr;
@@ -32,6 +33,7 @@ void TForm7::FormKeyDown(int& key) {
     BoatKeyDown(raceKey);
   if (key == VK_ESCAPE) Hide();  // Escape ends the intro or the race at once
   if (key == 'G') GhostShown = !GhostShown;  // for the rest of the game
+  if (key == 'H') HudShown = !HudShown;      // the same
 }
 
 void TForm7::FormKeyUp(int& key) {

@@ -15,6 +15,7 @@
 #include "screens/level_map_rules.h"
 #include "screens/menu.h"
 #include "screens/menu_rules.h"
+#include "screens/race_hud_rules.h"
 #include "core/errors.h"
 #include "screens/form1.h"
 #include "core/game_state.h"
@@ -117,6 +118,8 @@ void StartRace() {
     return;
   }
   StartRunRecording();
+  RaceTargetTime = TargetTime;
+  RaceHudView = CurrentRaceHud;
   StartSong("data/" + MusicFile);
   int top = SelectorTop(MenuSelection);
   if (top >= 0 && Form1 && MenuSelector) Form1->Canvas.Draw(SelectorLeft, top, *MenuSelector);

@@ -10,7 +10,9 @@
 #include "race/replay_race.h"
 #include "race/race_progress.h"
 #include "race/race_state.h"
+#include "race/level_file.h"
 #include "render/ghost.h"
+#include "screens/race_hud_rules.h"
 
 bool WatchingReplay = false;
 
@@ -53,6 +55,17 @@ static void FeedWatchedKeys(int tick) {
   if (tick > Watched.RaceTicks + ReplayResultTickOffset + FinishRunOutTicks) LeaveLoop = true;
 }
 
+// The watched level's target, for the HUD; a level that hides it (locked, damaged) shows
+// none.
+static int TargetTimeOf(const ReplayLevel& level) {
+  try {
+    LevelHeader header = ReadLevelHeader(level.Path);
+    return header.Available ? header.TargetTime : 0;
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 bool StartReplayWatch() {
   if (!WatchedRead) return false;
   ReplayLevelCatalog levels = LoadReplayLevelCatalog("data");
@@ -76,6 +89,8 @@ bool StartReplayWatch() {
     return false;
   }
   GhostTrack.clear();  // a watched run races alone
+  RaceTargetTime = TargetTimeOf(*level);
+  RaceHudView = CurrentRaceHud;
   NextEvent = 0;
   WatchingReplay = true;
   SubstepKeyFeed = FeedWatchedKeys;

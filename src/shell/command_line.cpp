@@ -11,6 +11,7 @@
 #include "platform/display.h"
 #include "platform/program_path.h"
 #include "render/ghost.h"
+#include "render/hud.h"
 #include "screens/replay_watch.h"
 #include "screens/upload.h"
 #include "shell/game_main.h"
@@ -177,6 +178,9 @@ TCommandLine ParseCommandLine(const std::vector<std::string>& args) {
     } else if (name == "--no-ghost") {
       if (!noValue()) return Refused("option '--no-ghost' takes no value");
       line.NoGhost = true;
+    } else if (name == "--no-hud") {
+      if (!noValue()) return Refused("option '--no-hud' takes no value");
+      line.NoHud = true;
     } else {
       return Refused("unknown option '" + Shown(name) + "'");
     }
@@ -204,6 +208,8 @@ std::string CommandLineHelp() {
          "                           and go on to the menu at its end or on Escape\n"
          "  --no-ghost               race without the ghost of the level's best run\n"
          "                           (G switches it on and off during a race)\n"
+         "  --no-hud                 race without the time, gate count and countdown\n"
+         "                           (H switches them on and off during a race)\n"
          "  -h, --help               show this help and end\n"
          "      --version            show the version and end\n"
          "\n"
@@ -230,6 +236,7 @@ void ApplyCommandLine(const TCommandLine& line) {
   if (line.HasResultsHost) ResultsHost = line.ResultsHost;
   if (line.HasMaxRenderHeight) MaxRenderHeight = line.MaxRenderHeight;
   GhostShown = !line.NoGhost;
+  HudShown = !line.NoHud;
 }
 
 int RunCommandLine(int argc, char** argv) {

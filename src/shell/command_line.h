@@ -16,6 +16,7 @@ struct TCommandLine {
   int MaxRenderHeight = 0;
   std::string ReplayFile;  // --replay: a replay to watch at start-up
   bool NoGhost = false;    // --no-ghost: races start without the best run's ghost
+  bool NoHud = false;      // --no-hud: races start without the HUD
 };
 
 // Reads the arguments after the program's name. The first bad argument refuses the line.

@@ -11,13 +11,17 @@
 #include <string>
 
 #include "gl_context.h"
+#include "race/level_file.h"
 #include "race/race_setup.h"
 #include "race/race_state.h"
+#include "reference_scene.h"
+#include "render/hud.h"
 #include "render/loaders.h"
 #include "render/model_list.h"
 #include "render/race_scene.h"
 #include "render/render_state.h"
 #include "core/game_state.h"
+#include "screens/race_hud_rules.h"
 #include "support/temp_dir.h"
 
 namespace {
@@ -37,6 +41,7 @@ class GeneratedRace : public testing::Test {
     WinterRiverTexture = UploadTexture(LoadJpeg("data/flusswinter.jpg"));
     WaterTexture = UploadTexture(LoadJpeg("data/water.jpg"));
     SmokeTexture = UploadTexture(LoadJpeg("data/smoke.jpg"));
+    SnowflakeTexture = UploadTexture(LoadJpeg("data/flocke.jpg"));
     OsdTexture = UploadTexture(LoadJpeg("data/osd.jpg"));
     std::memset(ModelTable, 0, sizeof ModelTable);
     ModelTable[0] = LoadModel("data/vontel.rib", 1, 1, 1);
@@ -112,4 +117,51 @@ TEST_F(GeneratedRace, StartOfLevelOneShowsWaterAndTheFirstGate) {
       }
     EXPECT_GT(red, 40) << "no red post bands in view";
   }
+}
+
+// The start of every level with the HUD over it, in the countdown's 2: the pictures are
+// kept in the build directory (hud-starts/levelN.png) to be looked at. Over every level's
+// land, water and sky the countdown's bars show in their gold to orange light, and the
+// HUD leaves the lower half of the picture (the boat, the checkpoint band) as it was.
+TEST_F(GeneratedRace, StartOfEveryLevelWithTheHud) {
+  std::string out = std::string(VONTEL_BINARY_DIR) + "/hud-starts";
+  std::filesystem::create_directories(out);
+  int levels = 0;
+  for (int n = 1; std::filesystem::exists(LevelFilePath(n)); ++n, ++levels) {
+    UnlockLevel(n);  // the set's own copy: a locked level's file hides the rest
+    LevelHeader header = ReadLevelHeader(LevelFilePath(n));
+    OpenTestContext();
+    LoadLevel(header.TerrainName);
+    ScreenState = StateStartup;  // posed by hand: no physics
+    Season = header.Season;
+    LastCheckpoint = -1;
+    TickCount = 40;
+    RaceTargetTime = header.TargetTime;
+    DrawRaceScene();
+    glFinish();
+    TBitmap bare = ReadTestPixels();
+    HudView view = CurrentRaceHud();
+    ASSERT_EQ(view.Countdown, 2);
+    DrawHud(view);
+    glFinish();
+    TBitmap frame = ReadTestPixels();
+    ASSERT_TRUE(SavePng(frame, out + "/level" + std::to_string(n) + ".png"));
+
+    int bars = 0;
+    for (const HudShape& shape : HudShapes(view)) {
+      if (shape.Tone != HudLit || shape.Glyph != '2' || shape.Points[0].Y < 100) continue;
+      float x = 0, y = 0;
+      for (const HudPoint& p : shape.Points) x += p.X, y += p.Y;
+      const uint8_t* p = frame.PixelAt((int)(x / shape.Points.size() * frame.Width / HudWidth),
+                                       (int)(y / shape.Points.size() * frame.Height / HudHeight));
+      EXPECT_TRUE(p[0] > 200 && p[0] > p[2] + 60) << "level " << n << ": bar " << bars;
+      bars++;
+    }
+    EXPECT_EQ(bars, 5) << "level " << n;  // a 2 has five bars
+    size_t half = frame.Pixels.size() / 2;
+    EXPECT_TRUE(std::equal(frame.Pixels.begin() + half, frame.Pixels.end(), bare.Pixels.begin() + half))
+        << "level " << n;
+  }
+  EXPECT_GE(levels, 1);
+  std::printf("%d level starts in %s\n", levels, out.c_str());
 }

@@ -31,6 +31,11 @@ INSTANTIATE_TEST_SUITE_P(Frames, ReferencePicture, testing::ValuesIn(ReferenceFr
                            return std::string(info.param.Name);
                          });
 
+INSTANTIATE_TEST_SUITE_P(Hud, ReferencePicture, testing::Values(HudReferenceFrame),
+                         [](const testing::TestParamInfo<TReferenceFrame>& info) {
+                           return std::string(info.param.Name);
+                         });
+
 // The comparison itself: a picture that moved by one pixel, or one that changed a little
 // everywhere, must not pass as equal.
 TEST(PictureComparison, CountsPixelsAndSteps) {

@@ -14,6 +14,7 @@
 #include "render/loaders.h"
 #include "render/model_file.h"
 #include "render/particle_rules.h"
+#include "render/hud.h"
 #include "render/race_scene.h"
 #include "render/random.h"
 #include "render/render_state.h"
@@ -127,6 +128,23 @@ void WinterWithSnow() {
   RaceFrames(60);
 }
 
+// The race start with the HUD over it: a time past its target, two gates of seven passed
+// and the countdown's 2, every kind of character and panel the HUD draws.
+HudView HudFrameView() {
+  HudView view;
+  view.RaceTime = "1:34";
+  view.TargetTime = "1:30";
+  view.OverTarget = true;
+  view.Gates = "2/7";
+  view.Countdown = 2;
+  return view;
+}
+
+void RaceStartWithHud() {
+  DrawRaceScene();
+  DrawHud(HudFrameView());
+}
+
 void IntroAt(double distance, double side, int tick) {
   RaceState();
   ScreenState = StateIntro;
@@ -149,6 +167,8 @@ const TReferenceFrame ReferenceFrames[6] = {
     {"frame_intro_middle", IntroMiddleFrame, IntroDraw},
     {"frame_intro_end", IntroEndFrame, IntroDraw},
 };
+
+const TReferenceFrame HudReferenceFrame = {"frame_race_hud", RaceStart, RaceStartWithHud};
 
 void BuildReferenceWorld() {
   OpenTestContext();

@@ -14,6 +14,8 @@ struct TReferenceFrame {
 
 // Race start, mid-race with spray, winter with snow, the intro at three points.
 extern const TReferenceFrame ReferenceFrames[6];
+// The race start with the HUD drawn over it (the frames above are drawn without it).
+extern const TReferenceFrame HudReferenceFrame;
 
 // Opens the test context and builds the world (level, textures, models), once per process.
 void BuildReferenceWorld();

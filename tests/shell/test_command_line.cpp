@@ -5,6 +5,7 @@
 #include "platform/display.h"
 #include "screens/upload.h"
 #include "render/ghost.h"
+#include "render/hud.h"
 #include "shell/command_line.h"
 
 struct AcceptedCase {
@@ -111,6 +112,7 @@ TEST(CommandLine, BadLinesAreRefusedNamingTheArgument) {
       {{"--replay"}, "--replay"},
       {{"--replay="}, "--replay"},
       {{"--no-ghost=1"}, "--no-ghost"},
+      {{"--no-hud=on"}, "--no-hud"},
   };
   for (const RefusedCase& c : cases) {
     std::string shown;
@@ -150,6 +152,16 @@ TEST(CommandLine, NoGhostStartsWithTheGhostOff) {
   EXPECT_FALSE(GhostShown);
   ApplyCommandLine(ParseCommandLine({}));
   EXPECT_TRUE(GhostShown);
+}
+
+TEST(CommandLine, NoHudStartsWithTheHudOff) {
+  EXPECT_FALSE(ParseCommandLine({}).NoHud);
+  EXPECT_TRUE(ParseCommandLine({"--no-ghost", "--no-hud"}).NoHud);
+  ApplyCommandLine(ParseCommandLine({"--no-hud"}));
+  EXPECT_FALSE(HudShown);
+  EXPECT_TRUE(GhostShown);
+  ApplyCommandLine(ParseCommandLine({}));
+  EXPECT_TRUE(HudShown);
 }
 
 TEST(CommandLine, ApplyingSetsTheGameSettingsOnlyWhereGiven) {
