@@ -1,9 +1,8 @@
 #include "race/best_replay.h"
 
+#include <sys/stat.h>
+
 #include <exception>
-#include <fstream>
-#include <iterator>
-#include <sstream>
 
 #include "core/atomic_file.h"
 #include "race/replay_race.h"
@@ -26,18 +25,10 @@ bool ReadBestReplay(const std::string& levelPath, const std::string& courseDiges
                     std::string& why) {
   why.clear();
   std::string path = BestReplayPath(levelPath);
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return false;
-  std::string bytes;
-  char block[4096];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.append(block, (size_t)in.gcount());
-    if (bytes.size() > ReplayBytesMax) break;
-  }
   Replay read;
-  ReplayReadError error;
-  if (!ReadReplay(bytes, read, error)) {
-    why = "The best replay " + path + " cannot be read: " + error.Message;
+  bool missing = false;
+  if (!ReadReplayFile(path, read, why, &missing)) {
+    if (missing) why.clear();  // no replay yet: nothing to say
     return false;
   }
   std::vector<BestTimeEntry> times;
@@ -65,7 +56,8 @@ bool BestRunTrack(const std::string& dataDir, int levelNumber, std::vector<RaceS
   track.clear();
   why.clear();
   std::string levelPath = dataDir + "/level" + std::to_string(levelNumber) + ".dcc";
-  if (!std::ifstream(BestReplayPath(levelPath))) return false;
+  struct stat status;  // a look that cannot block, whatever stands in the file's place
+  if (stat(BestReplayPath(levelPath).c_str(), &status) != 0) return false;
   ReplayLevel level;
   try {
     level = LoadReplayLevel(dataDir, levelNumber);

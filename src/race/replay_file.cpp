@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "core/file_read.h"
 #include "race/boat_physics.h"
 
 static const char* const Magic = "vontel replay ";
@@ -257,5 +258,22 @@ bool ReadReplay(const std::string& bytes, Replay& out, ReplayReadError& error) {
   if (in.Cursor.Pos != bytes.size())
     return in.Fail(ReplayFault::TextAfterEnd, "holds more text after its \"end\" line.", false);
   out = std::move(replay);
+  return true;
+}
+
+bool ReadReplayFile(const std::string& path, Replay& out, std::string& why, bool* missing) {
+  std::string bytes;
+  int error = 0;
+  TFileProblem problem = ReadRegularFile(path, ReplayBytesMax, bytes, &error);
+  if (missing) *missing = problem == TFileProblem::Missing;
+  if (problem != TFileProblem::None) {
+    why = FileProblemText(problem, "replay", path, error);
+    return false;
+  }
+  ReplayReadError readError;
+  if (!ReadReplay(bytes, out, readError)) {
+    why = "The replay " + path + " cannot be read: " + readError.Message;
+    return false;
+  }
   return true;
 }

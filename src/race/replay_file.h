@@ -69,5 +69,10 @@ struct ReplayReadError {
 // Reads a replay. On a fault returns false, leaves `replay` untouched and says why.
 bool ReadReplay(const std::string& bytes, Replay& replay, ReplayReadError& error);
 
+// Reads the replay file `path` (opened without blocking; only a regular file up to
+// ReplayBytesMax). False with the reason in `why`, which names the file; `missing` tells
+// apart a file that simply is not there.
+bool ReadReplayFile(const std::string& path, Replay& out, std::string& why, bool* missing = nullptr);
+
 // The key's letter in a replay ('U', 'D', 'L', 'R'), or 0 for a key a replay cannot hold.
 char ReplayKeyLetter(int key);

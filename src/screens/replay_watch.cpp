@@ -1,7 +1,6 @@
 #include "screens/replay_watch.h"
 
 #include <exception>
-#include <fstream>
 
 #include "core/game_state.h"
 #include "platform/message_box.h"
@@ -22,22 +21,7 @@ static size_t NextEvent = 0;
 static std::string SeasonBefore;  // the level map's season, given back after the watch
 
 bool ReadReplayToWatch(const std::string& path, std::string& why) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = "cannot open the replay " + path;
-    return false;
-  }
-  std::string bytes;
-  char block[4096];
-  while (in.read(block, sizeof block) || in.gcount() > 0) {
-    bytes.append(block, (size_t)in.gcount());
-    if (bytes.size() > ReplayBytesMax) break;
-  }
-  ReplayReadError error;
-  if (!ReadReplay(bytes, Watched, error)) {
-    why = "the replay " + path + " cannot be read: " + error.Message;
-    return false;
-  }
+  if (!ReadReplayFile(path, Watched, why)) return false;
   WatchedRead = true;
   return true;
 }

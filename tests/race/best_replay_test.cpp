@@ -1,6 +1,8 @@
 // The level's best replay beside its level file: where it lives and when the game takes it.
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <fstream>
 
@@ -84,4 +86,15 @@ TEST(BestReplay, TakenOnlyWhenItIsTheRunAtTheTopOfTheList) {
     EXPECT_NE(why.find(c.reasonHas), std::string::npos) << why;
     EXPECT_EQ(untouched.RaceTicks, 100);
   }
+
+  // A FIFO or a directory in the replay's place is named at once, never waited on.
+  WriteText(level, LevelWithFirst(60));
+  std::filesystem::remove(BestReplayPath(level));
+  ASSERT_EQ(mkfifo(BestReplayPath(level).c_str(), 0600), 0);
+  EXPECT_FALSE(ReadBestReplay(level, run.LevelDigest, got, why));
+  EXPECT_NE(why.find("data/level1.rpl is not a regular file"), std::string::npos) << why;
+  std::filesystem::remove(BestReplayPath(level));
+  std::filesystem::create_directory(BestReplayPath(level));
+  EXPECT_FALSE(ReadBestReplay(level, run.LevelDigest, got, why));
+  EXPECT_NE(why.find("not a regular file"), std::string::npos) << why;
 }
