@@ -1,4 +1,5 @@
 #include "screens/level_map.h"
+#include "screens/replay_watch.h"
 #include "screens/run_replay.h"
 
 #include <algorithm>
@@ -126,5 +127,21 @@ void StartRace() {
   PlayEffect(EventChannel, ClickSample);
   Form3->Hide();
   LeaveLoop = true;
+  ShowCursor(false);
+}
+
+void WatchBestRun() {
+  if (!LevelInfoComplete || CurrentLevelFile.empty()) return;
+  std::string why;
+  if (!ReadBestRunToWatch("data/" + CurrentLevelFile, why)) {
+    if (!why.empty()) std::fprintf(stderr, "%s\n", why.c_str());
+    Form3->Label3->SetCaption(NoBestRunMessage);
+    TickCount = 0;  // the status line lives its hundred ticks
+    return;
+  }
+  if (!StartReplayWatch()) return;
+  StartSong("data/" + MusicFile);
+  PlayEffect(EventChannel, ClickSample);
+  Form3->Hide();
   ShowCursor(false);
 }

@@ -33,5 +33,10 @@ extern bool LevelInfoComplete;
 TLevelShow ShowLevelInfo(const std::string& fileName);
 
 void StartRace();
+// Watches the best run of the level shown (the W key on the map), in the race view; at its
+// end the game goes on to the menu. A level without a usable best run says so on the
+// status line instead.
+void WatchBestRun();
+inline constexpr const char* NoBestRunMessage = "No best run of this level to watch yet.";
 // The level map's status line, emptied by the tick once TickCount passes 100.
 void ClearLevelMapStatus();

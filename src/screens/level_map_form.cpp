@@ -79,6 +79,11 @@ void TForm3::FormShow() {
 }
 
 void TForm3::FormKeyDown(int& key) {
+  if (key == 'W') {
+    key = 0;
+    WatchBestRun();
+    return;
+  }
   if (key != VK_ESCAPE) return;
   key = 0;
   ReturnToMenu(*this, false);

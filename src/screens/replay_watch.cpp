@@ -4,6 +4,7 @@
 
 #include "core/game_state.h"
 #include "platform/message_box.h"
+#include "race/best_replay.h"
 #include "race/boat_physics.h"
 #include "race/race_setup.h"
 #include "race/replay_race.h"
@@ -22,6 +23,12 @@ static std::string SeasonBefore;  // the level map's season, given back after th
 
 bool ReadReplayToWatch(const std::string& path, std::string& why) {
   if (!ReadReplayFile(path, Watched, why)) return false;
+  WatchedRead = true;
+  return true;
+}
+
+bool ReadBestRunToWatch(const std::string& levelPath, std::string& why) {
+  if (!ReadBestReplay(levelPath, "", Watched, why)) return false;
   WatchedRead = true;
   return true;
 }

@@ -10,6 +10,9 @@ extern bool WatchingReplay;
 
 // Reads a replay file for watching. False, with the reason, when it cannot be read.
 bool ReadReplayToWatch(const std::string& path, std::string& why);
+// Takes the best run of a level (its best replay, as the ghost takes it) for watching.
+// False, with the reason (empty: the level has none), when there is no usable one.
+bool ReadBestRunToWatch(const std::string& levelPath, std::string& why);
 // Starts the race of the replay read: finds its level in data/ by its course and loads it.
 // False (the reason shown in an error box) when no level there has that course.
 bool StartReplayWatch();

@@ -104,8 +104,17 @@ echo "dialog lines: $lines"
 
 key Return             # OK closes the dialog
 sleep 0.5
+
+# W on the map watches the best run in the race view; Escape ends it on the menu.
+key w
+sleep 3
+shot "05-watch"
+expect_picture "05-watch"
+[ "$(pixel 05-watch 400 450 | awk '{print ($3 > $1 + 30)}')" = 1 ] || fail "no race view when watching the best run"
 key Escape
-sleep 1
+sleep 2
+shot "06-menu"
+expect_picture "06-menu"
 key Escape             # the menu: the game ends
 wait_exit 20
 [ "$GAME_STATUS" = "0" ] || fail "the game ended with status $GAME_STATUS"

@@ -5,11 +5,14 @@
 #include <set>
 
 #include "platform/message_box.h"
+#include "race/best_replay.h"
 #include "race/race_state.h"
+#include "race/replay_race.h"
 #include "screens/level_map.h"
 #include "screens/level_map_form.h"
 #include "screens/level_map_rules.h"
 #include "screens/race_result_form.h"
+#include "screens/replay_watch.h"
 #include "screens_fixture.h"
 #include "screens/form1.h"
 #include "core/game_state.h"
@@ -267,6 +270,38 @@ TEST_F(LevelMapScreen, StartRaceRacesTheShownLevel) {
   EXPECT_TRUE(LeaveLoop);
   EXPECT_FALSE(Form3->Visible());
   EXPECT_EQ(CurrentLevelFile, "level2.dcc");
+}
+
+TEST_F(LevelMapScreen, WWatchesTheBestRunOrSaysThereIsNone) {
+  LevelFileFields one = Level(1);
+  one.BestTimes = {{40, "Anna"}};
+  WriteLevel(1, one);
+  WriteFile("data/vontel.cfg", "<#Vontel\r\n2\r\n100\r\n170\r\n170\r\n0\r\n");
+  ScreenState = StateLevelMap;
+  Form3->Show();
+
+  // No best replay yet: the status line says so and the map stays.
+  LeaveLoop = false;
+  int key = 'W';
+  Form3->FormKeyDown(key);
+  EXPECT_EQ(key, 0);
+  EXPECT_EQ(Form3->Label3->Caption, NoBestRunMessage);
+  EXPECT_EQ(ScreenState, StateLevelMap);
+  EXPECT_FALSE(LeaveLoop);
+  EXPECT_TRUE(Form3->Visible());
+
+  // The run at the top of the list: watched in the race view.
+  Replay best = MakeReplay(LoadReplayLevel("data", 1).Digest, 500, {{85, RaceKeyUp, true}});
+  ASSERT_EQ(best.StoredSeconds, 40);
+  SaveBestTimesAndReplay("data/level1.dcc", one.BestTimes, best);
+  key = 'W';
+  Form3->FormKeyDown(key);
+  EXPECT_TRUE(boxes.empty()) << boxes[0];
+  EXPECT_EQ(ScreenState, StateRace);
+  EXPECT_TRUE(WatchingReplay);
+  EXPECT_TRUE(LeaveLoop);
+  EXPECT_FALSE(Form3->Visible());
+  EndReplayWatch();
 }
 
 TEST_F(LevelMapScreen, FailedLevelLoadStaysOnTheMap) {
