@@ -9,14 +9,6 @@
 #include "race_test_support.h"
 #include "core/game_state.h"
 
-static const std::vector<CellPoint> WindingPoints = {
-    {14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40}, {60, 100}};
-
-static void WriteWindingLevel() {
-  BuildCourse(WindingPoints, 9);
-  WriteLevelFiles("winding", (int)WindingPoints.size() - 1);
-}
-
 class RaceSimulator : public ::testing::Test {
  protected:
   TempDir Dir;
@@ -136,7 +128,7 @@ TEST_F(RaceSimulator, NoRaceFinishesBeforeTheStartIsOver) {
 }
 
 TEST_F(RaceSimulator, AutopilotFinishesAWindingCourse) {
-  WriteWindingLevel();
+  WriteWindingLevel("winding");
   RaceSimOptions options;
   options.UseAutopilot = true;
   options.TickLimit = 6000;
@@ -182,7 +174,7 @@ static int RunStepwise(const std::string& level, int askFromTick, int abandonAtT
 }
 
 TEST_F(RaceSimulator, AutopilotStepByStepInTheGamesOwnLoop) {
-  WriteWindingLevel();
+  WriteWindingLevel("winding");
   WriteStraightLevel("straight");
   RaceSimOptions options;
   options.UseAutopilot = true;

@@ -119,3 +119,11 @@ void WriteStraightLevel(const std::string& name) {
     }
   WriteLevelFiles(name, 2);
 }
+
+const std::vector<CellPoint> WindingPoints = {
+    {14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40}, {60, 100}};
+
+void WriteWindingLevel(const std::string& name) {
+  BuildCourse(WindingPoints, 9);
+  WriteLevelFiles(name, (int)WindingPoints.size() - 1);
+}

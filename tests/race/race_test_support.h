@@ -50,4 +50,8 @@ void WriteLevelFiles(const std::string& name, int checkpointCount);
 // A straight channel along the start row (checkpoint 0 across column 200, 1 across 100),
 // written as level files named `name`.
 void WriteStraightLevel(const std::string& name);
+// The winding course of the race and replay tests (seven checkpoints, half width 9), written
+// as level files named `name`; the kept replay winding.rpl was raced on it.
+extern const std::vector<CellPoint> WindingPoints;
+void WriteWindingLevel(const std::string& name);
 void WriteConfig(const std::string& detailLine, const std::string& particleLine);

@@ -346,10 +346,7 @@ static std::string FinishText(const ReraceOutcome& out) {
 }
 
 TEST_F(Replays, AKeptRunRacesTheSameInEveryBuild) {
-  BuildCourse({{14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40},
-               {60, 100}},
-              9);
-  WriteLevelFiles("level1", 7);
+  WriteWindingLevel("level1");
   ReplayLevelCatalog catalog = LoadReplayLevelCatalog("data");
   ASSERT_EQ(catalog.Levels.size(), 1u);
   if (std::getenv("VONTEL_WRITE_KEPT_REPLAY")) {  // makes the kept files anew

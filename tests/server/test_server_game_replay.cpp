@@ -16,6 +16,7 @@
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
 #include "screens/upload.h"
+#include "dialog_lines.h"
 #include "server_test_support.h"
 
 namespace {
@@ -24,27 +25,12 @@ std::string LogPath() {
   return TestOutputDir() + "/server_game_replay_" + std::to_string(getpid()) + ".log";
 }
 
-std::vector<std::string> DialogLines() {
-  std::vector<std::string> lines;
-  const std::string& text = Form8->Label1->Caption;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
 
 class GameReplayUpload : public ::testing::Test {
  protected:
   void SetUp() override {
     // The course the kept run was recorded on (62 s); its level uploads as "Test".
-    BuildCourse({{14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40},
-                 {60, 100}},
-                9);
-    WriteLevelFiles("level1", 7);
+    WriteWindingLevel("level1");
     Replay run;
     ReplayReadError error;
     ASSERT_TRUE(ReadReplay(ReadBytes(std::string(VONTEL_TEST_FIXTURES) + "/replays/winding.rpl"),

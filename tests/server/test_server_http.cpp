@@ -18,6 +18,7 @@
 #include "screens/level_map.h"
 #include "screens/link_dialog.h"
 #include "screens/upload.h"
+#include "dialog_lines.h"
 #include "server_test_support.h"
 
 namespace {
@@ -30,19 +31,6 @@ std::string SqliteFile() {
   return path;
 }
 
-// The dialog's lines as the player reads them.
-std::vector<std::string> DialogLines() {
-  std::vector<std::string> lines;
-  std::string text = Form8->Label1->Caption;
-  size_t start = 0;
-  for (;;) {
-    size_t end = text.find("\r\n", start);
-    lines.push_back(text.substr(start, end - start));
-    if (end == std::string::npos) break;
-    start = end + 2;
-  }
-  return lines;
-}
 
 class GameUpload : public ::testing::Test {
  protected:

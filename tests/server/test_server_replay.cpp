@@ -46,10 +46,7 @@ class ServerReplays : public ::testing::TestWithParam<std::string> {
  protected:
   void SetUp() override {
     // The course the kept run was recorded on; its name line uploads as "Test".
-    BuildCourse({{14, 318}, {14, 230}, {80, 170}, {150, 230}, {220, 170}, {220, 60}, {120, 40},
-                 {60, 100}},
-                9);
-    WriteLevelFiles("level1", 7);
+    WriteWindingLevel("level1");
     levels = Dir.path + "/data";
     replay = ReadAll(KeptReplay);
     ASSERT_FALSE(replay.empty());
