@@ -208,7 +208,7 @@ std::vector<LevelDescription> BuildCatalogue() {
     l.islands = {Rock(200, 2), Rock(420, -2), Rock(800, 2), Rock(1150, -2)};
     l.widths = {Narrows(300, 30), Pool(560, 40), Narrows(700, 30), Narrows(1000, 25), Pool(1200, 40)};
     l.gorges = {{100, 560}, {880, 1250}};
-    l.theme = Theme({"pine", "spruce"}, 0.6, 0.05, 0);
+    l.theme = Theme({"baretree", "spruce"}, 0.6, 0.05, 0);
     l.sceneryDensity = 0.11;
     l.hillHeight = 70;
     l.bankRise = 4;
@@ -228,7 +228,7 @@ std::vector<LevelDescription> BuildCatalogue() {
     l.islands = {Island(430, 1.5, 22, 3), Island(1180, -1.5, 22, 3), Rock(120, -3), Rock(160, 3),
                  Rock(690, 2.5), Rock(940, -2.5), Rock(1450, 2.5)};
     l.widths = {Pool(100, 90), Pool(660, 60), Pool(920, 50), Narrows(800, 30), Narrows(1300, 30), Pool(1420, 60), Narrows(1560, 25)};
-    l.theme = Theme({"pine"}, 0.55, 0.05, 0);
+    l.theme = Theme({"pine", "birch"}, 0.55, 0.15, 0);
     l.sceneryDensity = 0.1;
     l.hillHeight = 60;
     levels.push_back(l);
@@ -246,8 +246,8 @@ std::vector<LevelDescription> BuildCatalogue() {
     l.checkpointCount = 13;
     l.islands = {Rock(140, 2), Rock(380, -2), Rock(700, 2), Rock(1050, -2), Rock(1400, 2)};
     l.widths = {Narrows(200, 30), Narrows(600, 30), Pool(1000, 40), Narrows(1300, 30), Narrows(1700, 30)};
-    l.gorges = {{60, 600}, {900, 1500}};
-    l.theme = Theme({"pine"}, 0.7, 0.1, 0);
+    l.gorges = {{0, 600}, {900, 1500}};  // the canyon walls stand from the start on
+    l.theme = Theme({"spruce"}, 0.7, 0.1, 0);
     l.sceneryDensity = 0.1;
     l.hillHeight = 70;
     l.bankRise = 5;
