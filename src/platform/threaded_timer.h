@@ -1,12 +1,25 @@
 #pragma once
 // A periodic timer whose event runs on the main thread inside message processing. Its
-// thread sleeps the interval, hands one tick to the main thread and waits until the
-// handler has run; ticks are never queued, so at most one is pending.
+// thread sleeps until the next tick is due (an interval after the last one was due),
+// hands it to the main thread and waits until the handler has run; ticks are never
+// queued, so at most one is pending. A main thread that runs a tick within the interval
+// keeps the ticks at their period; one that is later loses the time it was late.
 #include <atomic>
+#include <chrono>
 #include <condition_variable>
 #include <functional>
 #include <mutex>
 #include <thread>
+
+using TTimerClock = std::chrono::steady_clock;
+
+// When the tick after one due at `lastDue` is due, the handler having just run at `now`:
+// a period after the last was due, so the time the main thread took to run it is not
+// added to the period. A tick run so late that the next one is already due starts the
+// count afresh a period from now: lost time is not made up with extra ticks. A timer not
+// yet counting (just enabled, interval changed) waits a period from now.
+TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastDue,
+                                    TTimerClock::time_point now, TTimerClock::duration period);
 
 class TThreadedTimer {
  public:
@@ -32,6 +45,8 @@ class TThreadedTimer {
   bool running_ = false;  // main thread: the handler is running now
   bool stop_ = false;
   int interval_ = 30;
+  TTimerClock::time_point due_;  // when the last tick was due
+  bool counting_ = false;                       // due_ holds for the ticks that follow
 };
 
 // Called on a timer's thread when it has handed a tick over, so that a main thread
