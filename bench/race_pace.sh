@@ -24,7 +24,7 @@ echo "  load average after it: $(cut -d' ' -f1-3 /proc/loadavg)"
 out="$(SDL_AUDIODRIVER=dummy "$bench" 2>/dev/null)"
 echo "$out"
 echo "$out" | awk -v peer="$peer" '
-  /^render height/ { name = $4 }
+  /^render height/ { name = $3 }
   /fps \(slowest/ { for (i = 1; i <= NF; i++) if ($i == "fps") fps = $(i - 1)
                     if (peer > 0) printf "ratio ours / peer, height %s: %.2f\n", name, fps / peer }
 '

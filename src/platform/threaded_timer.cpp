@@ -73,7 +73,7 @@ TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastD
                                     TTimerClock::time_point now, TTimerClock::duration period) {
   if (!counting) return now + period;
   TTimerClock::time_point next = lastDue + period;
-  return next < now ? now + period : next;
+  return next < now - period ? now + period : next;
 }
 
 void TThreadedTimer::ThreadMain() {

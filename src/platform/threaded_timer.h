@@ -2,8 +2,8 @@
 // A periodic timer whose event runs on the main thread inside message processing. Its
 // thread sleeps until the next tick is due (an interval after the last one was due),
 // hands it to the main thread and waits until the handler has run; ticks are never
-// queued, so at most one is pending. A main thread that runs a tick within the interval
-// keeps the ticks at their period; one that is later loses the time it was late.
+// queued, so at most one is pending. A main thread that runs each tick within the interval
+// keeps the ticks at their period; one that stalls longer loses the time.
 #include <atomic>
 #include <chrono>
 #include <condition_variable>
@@ -15,9 +15,11 @@ using TTimerClock = std::chrono::steady_clock;
 
 // When the tick after one due at `lastDue` is due, the handler having just run at `now`:
 // a period after the last was due, so the time the main thread took to run it is not
-// added to the period. A tick run so late that the next one is already due starts the
-// count afresh a period from now: lost time is not made up with extra ticks. A timer not
-// yet counting (just enabled, interval changed) waits a period from now.
+// added to the period. A tick run up to a period after the next one was due is followed
+// by that one at once (one slow frame costs the game clock nothing); one run later still
+// starts the count afresh a period from now, so a longer stall is not made up with a
+// burst of ticks. A timer not yet counting (just enabled, interval changed) waits a period
+// from now.
 TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastDue,
                                     TTimerClock::time_point now, TTimerClock::duration period);
 
