@@ -3,9 +3,11 @@
 // keys, on a window of 1600 x 1200. For each way of choosing the render height it reports
 // frames per second (over the race and its slowest second), game time against wall time,
 // and the heights the 3D picture was drawn at.
-//   bench_race_pace [DIR TERRAIN]    default: the game's data set made by bin/datagen of
-//                                    this build, racing on level1
+//   bench_race_pace [--automatic] [DIR TERRAIN]
+//         default: the game's data set made by bin/datagen of this build, racing on
+//         level1; --automatic: only the race with the automatic height
 // The screen must be at least 1600 x 1200 (bench/race_pace.sh gives it one).
+#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -35,6 +37,12 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
+double CpuSeconds() {
+  timespec t;
+  clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+  return t.tv_sec + t.tv_nsec / 1e9;
+}
+
 std::string LoadAverage() {
   char text[64] = "?";
   if (FILE* f = std::fopen("/proc/loadavg", "r")) {
@@ -61,9 +69,10 @@ std::filesystem::path GenerateDataSet() {
 
 struct TPace {
   int Frames = 0, Ticks = 0;
-  double WallSeconds = 0, WorstSecondFps = 0;
+  double WallSeconds = 0, CpuSeconds = 0, WorstSecondFps = 0;
   int LowestHeight = 0, HighestHeight = 0, LastHeight = 0, HeightChanges = 0;
   bool Finished = false;
+  std::string Changes;  // the first changes of height: "864 at 0.4 s"
 };
 
 // One race from the level load to the end of the race loop, as the game's race branch
@@ -85,6 +94,7 @@ TPace RaceOnce(const std::string& terrain) {
   pace.LowestHeight = pace.HighestHeight = pace.LastHeight = SceneTargetHeight();
   int seenTick = -1;
   Clock::time_point start = Clock::now();
+  double cpuStart = CpuSeconds();
   do {
     RaceFrame();
     Application.ProcessMessages();
@@ -94,6 +104,12 @@ TPace RaceOnce(const std::string& terrain) {
       ApplyAutopilotKeys(held, AutopilotDecide());
     }
     int h = SceneTargetHeight();
+    if (h != pace.LastHeight && pace.HeightChanges < 30) {
+      char change[48];
+      std::snprintf(change, sizeof change, "%s%d at %.1f s", pace.HeightChanges ? ", " : "", h,
+                    std::chrono::duration<double>(frameEnds.back() - start).count());
+      pace.Changes += change;
+    }
     pace.HeightChanges += h != pace.LastHeight;
     pace.LastHeight = h;
     pace.LowestHeight = std::min(pace.LowestHeight, h);
@@ -101,6 +117,7 @@ TPace RaceOnce(const std::string& terrain) {
   } while (!LeaveLoop && TickCount < 30000);
   ApplyAutopilotKeys(held, AutopilotKeys{false, false, false, false});
   pace.WallSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+  pace.CpuSeconds = CpuSeconds() - cpuStart;
   pace.Ticks = TickCount;
   pace.Frames = (int)frameEnds.size();
   pace.Finished = FinishCounter > 0;
@@ -123,10 +140,13 @@ void Report(const char* name, const TPace& p) {
   std::printf("  race %s: %d frames in %.2f s of wall time, %.1f fps (slowest second %.0f)\n",
               p.Finished ? "finished" : "NOT finished", p.Frames, p.WallSeconds,
               p.Frames / p.WallSeconds, p.WorstSecondFps);
+  std::printf("  %.2f s of processor time (all threads): %.1f frames per processor second\n",
+              p.CpuSeconds, p.Frames / p.CpuSeconds);
   std::printf("  game time %.2f s (%d ticks): game time / wall time %.3f\n", gameSeconds, p.Ticks,
               gameSeconds / p.WallSeconds);
   std::printf("  drawn %d to %d lines high, %d at the end, %d changes of height\n", p.LowestHeight,
               p.HighestHeight, p.LastHeight, p.HeightChanges);
+  if (!p.Changes.empty()) std::printf("  heights: %s\n", p.Changes.c_str());
 }
 
 }  // namespace
@@ -145,6 +165,8 @@ int main(int argc, char** argv) {
     std::filesystem::remove_all(generated, error);
   };
   try {
+    bool onlyAutomatic = argc >= 2 && std::string(argv[1]) == "--automatic";
+    if (onlyAutomatic) argc--, argv++;
     std::string dataDir = argc >= 3 ? argv[1] : "";
     std::string terrain = argc >= 3 ? argv[2] : "level1";
     if (argc < 3 && (generated = GenerateDataSet()).empty()) {
@@ -180,6 +202,7 @@ int main(int argc, char** argv) {
         {"render height automatic (--max-render-height 0, the default):", 0, true},
     };
     for (const Mode& mode : modes) {
+      if (onlyAutomatic && !mode.automatic) continue;
       MaxRenderHeight = mode.maxHeight;
       AutoRenderHeight = mode.automatic;
       SwapGameBuffers();  // the drawing target follows the choice
