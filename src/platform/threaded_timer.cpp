@@ -73,7 +73,8 @@ TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastD
                                     TTimerClock::time_point now, TTimerClock::duration period) {
   if (!counting) return now + period;
   TTimerClock::time_point next = lastDue + period;
-  return next < now - period ? now + period : next;
+  const int CatchUpPeriods = 4;
+  return next < now - CatchUpPeriods * period ? now + period : next;
 }
 
 void TThreadedTimer::ThreadMain() {

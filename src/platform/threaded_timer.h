@@ -15,11 +15,12 @@ using TTimerClock = std::chrono::steady_clock;
 
 // When the tick after one due at `lastDue` is due, the handler having just run at `now`:
 // a period after the last was due, so the time the main thread took to run it is not
-// added to the period. A tick run up to a period after the next one was due is followed
-// by that one at once (one slow frame costs the game clock nothing); one run later still
-// starts the count afresh a period from now, so a longer stall is not made up with a
-// burst of ticks. A timer not yet counting (just enabled, interval changed) waits a period
-// from now.
+// added to the period. A tick run up to four periods after the next one was due is
+// followed by that one at once, and so on one tick per message pass, so a slow frame or a
+// short stall of the machine costs the game clock nothing once the frames are quick again;
+// one run later still starts the count afresh a period from now, so a long stall is not
+// made up. A timer not yet counting (just enabled, interval changed) waits a period from
+// now.
 TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastDue,
                                     TTimerClock::time_point now, TTimerClock::duration period);
 

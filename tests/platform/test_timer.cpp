@@ -106,8 +106,8 @@ TEST(ThreadedTimer, HandlerErrorReleasesTheThreadForTheNextTick) {
 }
 
 // When the next tick is due: the time the main thread takes to run a tick is not added to
-// the period, one slow frame is made up by the next tick coming at once, and a longer
-// stall is not made up at all.
+// the period, a slow frame or a short stall is made up by the next ticks coming at once,
+// and a long stall is not made up at all.
 TEST(ThreadedTimer, NextTickDueKeepsThePeriodAndNeverCatchesUp) {
   using ms = std::chrono::milliseconds;
   TTimerClock::time_point t0;
@@ -119,8 +119,8 @@ TEST(ThreadedTimer, NextTickDueKeepsThePeriodAndNeverCatchesUp) {
       {true, 30, 58, 60},    // run after a frame of 28 ms: still due at 60
       {true, 30, 60, 60},    // run just as the next falls due
       {true, 30, 61, 60},    // late past the next: that one at once
-      {true, 30, 90, 60},    // still within a period of it
-      {true, 30, 91, 121},   // later: counted afresh from now
+      {true, 30, 180, 60},   // still within four periods of it
+      {true, 30, 181, 211},  // later: counted afresh from now
       {true, 30, 500, 530},  // a long stall: one tick, then the period
       {false, 30, 45, 75},   // just enabled: a whole period
   };
