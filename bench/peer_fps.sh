@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# The peer's race on the X server of $DISPLAY, at the screen's size: Extreme Tux Racer's
+# The peer's race on the X server of $DISPLAY: Extreme Tux Racer's
 # first practice race (Bunny Hill) with its frame cap lifted, its presents counted by the
 # present probe. Prints the frames per second while the penguin slides, and keeps the
 # frame the count was taken around as peer_race.png in the build directory.
@@ -32,8 +32,9 @@ restore() {
   rm -rf "$work"
 }
 trap restore EXIT
-# Windowed at the screen's size, no frame cap.
-printf '[fullscreen] 0\n[res_type] 0\n[framerate] 0\n' > "$options"
+# No frame cap. Windowed the peer opens 800 x 600; PEER_FULLSCREEN=1 gives it the whole
+# screen at the screen's size.
+printf '[fullscreen] %s\n[res_type] 0\n[framerate] 0\n' "${PEER_FULLSCREEN:-0}" > "$options"
 
 log="$work/presents.log"
 (cd "$work" && LD_PRELOAD="$probe" PRESENT_PROBE_LOG="$log" SDL_AUDIODRIVER=dummy \

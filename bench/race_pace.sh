@@ -18,8 +18,8 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 
 echo "load average before the peer: $(cut -d' ' -f1-3 /proc/loadavg)"
-peer="$("$(dirname "$0")/peer_fps.sh" "$build")"
-echo "peer race (Extreme Tux Racer, practice, frame cap off, 1600 x 1200): $peer fps"
+peer="$(PEER_FULLSCREEN=1 "$(dirname "$0")/peer_fps.sh" "$build")"
+echo "peer race (Extreme Tux Racer, practice, frame cap off, full screen 1600 x 1200): $peer fps"
 echo "  load average after it: $(cut -d' ' -f1-3 /proc/loadavg)"
 out="$(SDL_AUDIODRIVER=dummy "$bench" 2>/dev/null)"
 echo "$out"
