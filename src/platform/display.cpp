@@ -17,10 +17,12 @@
 #include "platform/cursor.h"
 #include "platform/display_internal.h"
 #include "platform/gl_state_guard.h"
+#include "platform/render_height.h"
 #include "platform/forms/input_events.h"
 #include "platform/forms/state_hash.h"
 
 int MaxRenderHeight = 0;
+bool AutoRenderHeight = false;
 
 namespace {
 
@@ -36,6 +38,9 @@ bool ScreenIsScene = false;  // the last present showed the 3D picture alone
 uint64_t PresentedSignature = 0;
 bool PresentedOnce = false;
 std::chrono::steady_clock::time_point LastCheck;
+TRenderHeightControl HeightControl;
+std::chrono::steady_clock::time_point LastScenePresent;
+bool LastPresentWasScene = false;  // the time since then is one frame of the 3D picture
 
 // Makes the game's context current for a while and puts back what was current before.
 struct TGameContextScope {
@@ -102,7 +107,25 @@ void DeleteSceneTarget() {
 TRenderSize WantedRenderSize() {
   int dw = 0, dh = 0;
   SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+  if (AutoRenderHeight && MaxRenderHeight == 0)
+    return AutomaticRenderSize(dw, dh, HeightControl.Height(FullRenderHeight(dw, dh)));
   return ChooseRenderSize(dw, dh, MaxRenderHeight);
+}
+
+// One more frame of the 3D picture shown alone: its time steers the automatic height. The
+// first one after other screens only starts the clock.
+void TimeSceneFrame() {
+  auto now = std::chrono::steady_clock::now();
+  bool timed = ScreenIsScene && LastPresentWasScene;
+  if (ScreenIsScene && !LastPresentWasScene) HeightControl.Restart();
+  if (timed && AutoRenderHeight && MaxRenderHeight == 0) {
+    int dw = 0, dh = 0;
+    SDL_GL_GetDrawableSize(GameWindow, &dw, &dh);
+    double ms = std::chrono::duration<double, std::milli>(now - LastScenePresent).count();
+    HeightControl.AddFrame(ms, FullRenderHeight(dw, dh));
+  }
+  LastPresentWasScene = ScreenIsScene;
+  LastScenePresent = now;
 }
 
 bool MakeTargets() {
@@ -242,6 +265,7 @@ void Present() {
   else
     PresentForms(dw, dh, box, seen);
   SDL_GL_SwapWindow(GameWindow);
+  TimeSceneFrame();
   FollowWindowSize();
   PresentedSignature = ScreenSignature();
   PresentedOnce = true;
@@ -263,6 +287,17 @@ TLetterbox ComputeLetterbox(int windowWidth, int windowHeight) {
   box.X = (windowWidth - box.Width) / 2;
   box.Y = (windowHeight - box.Height) / 2;
   return box;
+}
+
+int FullRenderHeight(int drawableWidth, int drawableHeight) {
+  return std::max(ComputeLetterbox(drawableWidth, drawableHeight).Height, GameHeight);
+}
+
+TRenderSize AutomaticRenderSize(int drawableWidth, int drawableHeight, int height) {
+  int full = FullRenderHeight(drawableWidth, drawableHeight);
+  height = std::clamp(height, std::min(LowestRenderHeight, full), full);
+  if (height == full) return ChooseRenderSize(drawableWidth, drawableHeight, 0);
+  return {(int)std::lround(height * 4.0 / 3.0), height};
 }
 
 TRenderSize ChooseRenderSize(int drawableWidth, int drawableHeight, int maxHeight) {

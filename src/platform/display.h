@@ -9,6 +9,10 @@
 // Caps the height the 3D picture is rendered at (0: chosen from the window alone). Read
 // when the context is made and at every swap.
 extern int MaxRenderHeight;
+// With MaxRenderHeight 0: the height also follows the time the frames of the 3D picture
+// take, lower while a frame does not fit in a tick of the game clock, higher again when
+// there is room (the game turns it on; drawing tests keep the size fixed).
+extern bool AutoRenderHeight;
 
 // Size of the 3D drawing target now (800 x 600 until the window asks for more).
 int SceneTargetWidth();

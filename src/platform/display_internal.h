@@ -24,6 +24,10 @@ struct TRenderSize {
   int Width = 800, Height = 600;
 };
 TRenderSize ChooseRenderSize(int drawableWidth, int drawableHeight, int maxHeight);
+// The height the 3D picture has at most in such a drawable (never below 600), and the size
+// of a picture `height` lines high there, kept between LowestRenderHeight and that height.
+int FullRenderHeight(int drawableWidth, int drawableHeight);
+TRenderSize AutomaticRenderSize(int drawableWidth, int drawableHeight, int height);
 
 bool GameWindowOpen();
 SDL_Window* GameWindowHandle();

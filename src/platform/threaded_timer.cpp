@@ -1,5 +1,5 @@
-// The timer thread only waits: it sleeps the interval, hands one tick to the main thread
-// and blocks until the main thread has run the handler. The handler runs only inside
+// The timer thread only waits: it sleeps until the next tick is due, hands it to the main
+// thread and blocks until the main thread has run the handler. The handler runs only inside
 // message processing, so it never interrupts a frame.
 #include "platform/threaded_timer.h"
 
@@ -69,21 +69,36 @@ void TThreadedTimer::SetEnabled(bool enabled) {
   wake_.notify_all();
 }
 
+TTimerClock::time_point NextTickDue(bool counting, TTimerClock::time_point lastDue,
+                                    TTimerClock::time_point now, TTimerClock::duration period) {
+  if (!counting) return now + period;
+  TTimerClock::time_point next = lastDue + period;
+  const int CatchUpPeriods = 4;
+  return next < now - CatchUpPeriods * period ? now + period : next;
+}
+
 void TThreadedTimer::ThreadMain() {
   RaiseThisThreadPriority();
   std::unique_lock<std::mutex> lock(mutex_);
   while (!stop_) {
     if (!enabled_) {
+      counting_ = false;
       wake_.wait(lock, [this] { return stop_ || enabled_; });
       continue;
     }
-    // Sleep the interval; a change of interval or enabling restarts the wait.
+    // Sleep until the next tick is due; a change of interval or enabling restarts the wait.
     int interval = interval_;
-    auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(interval);
+    auto until = NextTickDue(counting_, due_, std::chrono::steady_clock::now(),
+                             std::chrono::milliseconds(interval));
+    counting_ = true;
     bool changed = wake_.wait_until(lock, until, [this, interval] {
       return stop_ || !enabled_ || interval_ != interval;
     });
-    if (changed) continue;
+    if (changed) {
+      counting_ = false;
+      continue;
+    }
+    due_ = until;
     pending_ = true;
     lock.unlock();
     if (TimerWakesMainThread) TimerWakesMainThread();

@@ -202,8 +202,10 @@ std::string CommandLineHelp() {
          "                           WIDTHxHEIGHT (--window=1024x768)\n"
          "  --results-host HOST[:PORT]\n"
          "                           send uploaded results to this server\n"
-         "  --max-render-height N    draw the 3D picture at most N pixels high\n"
-         "                           (0: chosen automatically)\n"
+         "  --max-render-height N    draw the 3D picture at most N pixels high; 0, the\n"
+         "                           default, lowers it while the race cannot draw a\n"
+         "                           frame per tick of its clock and raises it again\n"
+         "                           when there is room\n"
          "  --replay FILE            watch a replay (a level's best run, level1.rpl)\n"
          "                           and go on to the menu at its end or on Escape\n"
          "  --no-ghost               race without the ghost of the level's best run\n"
@@ -234,7 +236,10 @@ void ApplyCommandLine(const TCommandLine& line) {
   WindowedWidth = line.WindowWidth;
   WindowedHeight = line.WindowHeight;
   if (line.HasResultsHost) ResultsHost = line.ResultsHost;
+  // No height, or 0: the height follows the frame times, so the game never runs in slow
+  // motion on a large screen. A height above 0 is a fixed cap, as chosen.
   if (line.HasMaxRenderHeight) MaxRenderHeight = line.MaxRenderHeight;
+  AutoRenderHeight = MaxRenderHeight == 0;
   GhostShown = !line.NoGhost;
   HudShown = !line.NoHud;
 }

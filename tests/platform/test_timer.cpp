@@ -104,3 +104,27 @@ TEST(ThreadedTimer, HandlerErrorReleasesTheThreadForTheNextTick) {
   EXPECT_TRUE(timer.RunPendingTick());
   EXPECT_EQ(ticks, 2);
 }
+
+// When the next tick is due: the time the main thread takes to run a tick is not added to
+// the period, a slow frame or a short stall is made up by the next ticks coming at once,
+// and a long stall is not made up at all.
+TEST(ThreadedTimer, NextTickDueKeepsThePeriodAndNeverCatchesUp) {
+  using ms = std::chrono::milliseconds;
+  TTimerClock::time_point t0;
+  struct Case {
+    bool counting;
+    int lastDue, now, next;
+  } cases[] = {
+      {true, 30, 30, 60},    // run at once
+      {true, 30, 58, 60},    // run after a frame of 28 ms: still due at 60
+      {true, 30, 60, 60},    // run just as the next falls due
+      {true, 30, 61, 60},    // late past the next: that one at once
+      {true, 30, 180, 60},   // still within four periods of it
+      {true, 30, 181, 211},  // later: counted afresh from now
+      {true, 30, 500, 530},  // a long stall: one tick, then the period
+      {false, 30, 45, 75},   // just enabled: a whole period
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(NextTickDue(c.counting, t0 + ms(c.lastDue), t0 + ms(c.now), ms(30)), t0 + ms(c.next))
+        << c.lastDue << " " << c.now;
+}

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
+
 #include "gl_context.h"
 #include "platform/display.h"
 #include "reference_scene.h"
@@ -95,6 +98,47 @@ TEST(SharpPicture, CapOnTheRenderHeight) {
     EXPECT_GT(river[2], river[0] + 20) << c.Cap;
   }
   MaxRenderHeight = 0;
+  Form7->Hide();
+}
+
+// The automatic height: frames that take longer than a tick lower the picture within a
+// few frames, the river staying where it was; a fixed cap ignores the frame times; and
+// without the automatic choice the full size comes back at the next swap.
+TEST(SharpPicture, AutomaticHeightFollowsSlowFrames) {
+  BuildReferenceWorld();
+  if (!Form7) Form7 = new TForm7();
+  Form7->Show();
+  SwapGameBuffers();
+  if (SceneTargetHeight() < 1200) GTEST_SKIP() << "needs a 1600 x 1200 screen";
+  auto slowFrames = [](int frames) {
+    for (int k = 0; k < frames; ++k) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(45));  // longer than a tick
+      SwapGameBuffers();
+    }
+  };
+  AutoRenderHeight = true;
+  MaxRenderHeight = 720;
+  slowFrames(12);
+  EXPECT_EQ(SceneTargetHeight(), 720);  // a fixed cap stays
+  EXPECT_EQ(SceneTargetWidth(), 960);
+
+  MaxRenderHeight = 0;
+  slowFrames(12);
+  int lowered = SceneTargetHeight();
+  EXPECT_LT(lowered, 1200);
+  EXPECT_EQ(SceneTargetWidth() * 3, lowered * 4);
+  BuildReferenceWorld();
+  ReferenceFrames[0].Pose();
+  ReferenceFrames[0].Draw();
+  TBitmap scene;
+  ReadScenePixels(scene);
+  ASSERT_EQ(scene.Height, lowered);
+  const uint8_t* river = scene.PixelAt(scene.Width / 2, scene.Height * 5 / 6);
+  EXPECT_GT(river[2], river[0] + 20);
+
+  AutoRenderHeight = false;
+  SwapGameBuffers();
+  EXPECT_EQ(SceneTargetHeight(), 1200);
   Form7->Hide();
 }
 

@@ -173,11 +173,17 @@ TEST(CommandLine, ApplyingSetsTheGameSettingsOnlyWhereGiven) {
   EXPECT_EQ(WindowedHeight, 1200);
   EXPECT_EQ(ResultsHost, "build.default");
   EXPECT_EQ(MaxRenderHeight, 0);
+  EXPECT_TRUE(AutoRenderHeight);  // no height given: it follows the frame times
 
   ApplyCommandLine(ParseCommandLine({"--results-host=club.example:81", "--max-render-height=720"}));
   EXPECT_FALSE(RunWindowed);
   EXPECT_EQ(ResultsHost, "club.example:81");
   EXPECT_EQ(MaxRenderHeight, 720);
+  EXPECT_FALSE(AutoRenderHeight);  // a fixed cap
+
+  ApplyCommandLine(ParseCommandLine({"--max-render-height", "0"}));
+  EXPECT_EQ(MaxRenderHeight, 0);
+  EXPECT_TRUE(AutoRenderHeight);
 }
 
 // The results host: the build default, replaced by VONTEL_RESULTS_HOST, replaced by the
