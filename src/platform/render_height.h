@@ -30,7 +30,7 @@ struct TRenderHeightControl {
   int Height(int fullHeight) const;
 
  private:
-  static const int Recent = 7;  // the median of these decides a step down
+  static constexpr int Recent = 7;  // the median of these decides a step down
   double recent_[Recent] = {};
   int recentCount_ = 0;
   int framesHere_ = 0;          // frames since the last change of height
