@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_data.h"
 #include "core/game_state.h"
 #include "platform/application.h"
 #include "platform/display.h"
@@ -31,7 +32,6 @@
 #include "render/render_state.h"
 #include "screens/form1.h"
 #include "screens/form7.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -53,19 +53,6 @@ std::string LoadAverage() {
   return load.substr(0, load.find(' ', load.find(' ', load.find(' ') + 1) + 1));
 }
 
-std::filesystem::path GenerateDataSet() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::filesystem::path generator = self.parent_path().parent_path() / "bin" / "datagen";
-  if (error || !std::filesystem::exists(generator)) return {};
-  std::filesystem::path dir = MakeTempDir("bench-race-pace");
-  std::string command = "'" + generator.string() + "' '" + (dir / "data").string() + "' > /dev/null";
-  if (std::system(command.c_str()) != 0) {
-    std::filesystem::remove_all(dir, error);
-    return {};
-  }
-  return dir;
-}
 
 struct TPace {
   int Frames = 0, Ticks = 0;
@@ -158,18 +145,12 @@ int main(int argc, char** argv) {
   Application.Initialize();
   Application.SetTitle("bench_race_pace");
   std::filesystem::path generated;
-  auto removeGenerated = [&generated] {
-    if (generated.empty()) return;
-    std::error_code error;
-    std::filesystem::current_path("/", error);
-    std::filesystem::remove_all(generated, error);
-  };
   try {
     bool onlyAutomatic = argc >= 2 && std::string(argv[1]) == "--automatic";
     if (onlyAutomatic) argc--, argv++;
     std::string dataDir = argc >= 3 ? argv[1] : "";
     std::string terrain = argc >= 3 ? argv[2] : "level1";
-    if (argc < 3 && (generated = GenerateDataSet()).empty()) {
+    if (argc < 3 && (generated = GenerateDataSet("bench-race-pace")).empty()) {
       std::fprintf(stderr, "bench_race_pace: no data set (build datagen, or give DIR TERRAIN)\n");
       return 2;
     }
@@ -185,7 +166,7 @@ int main(int argc, char** argv) {
     if (desktop.Width < 1600 || desktop.Height < 1200) {
       std::fprintf(stderr, "bench_race_pace: the screen is %d x %d, not 1600 x 1200\n",
                    desktop.Width, desktop.Height);
-      removeGenerated();
+      RemoveDataSet(generated);
       return 2;
     }
     SetGameWindowSize(1600, 1200);
@@ -213,10 +194,10 @@ int main(int argc, char** argv) {
       std::printf("  load average before %s, after %s\n", loadBefore.c_str(), LoadAverage().c_str());
       std::fflush(stdout);
     }
-    removeGenerated();
+    RemoveDataSet(generated);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_race_pace: %s\n", error.what());
-    removeGenerated();
+    RemoveDataSet(generated);
     return 1;
   }
   return 0;

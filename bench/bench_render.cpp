@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "generated_data.h"
 #include "platform/application.h"
 #include "platform/bitmap.h"
 #include "platform/display.h"
@@ -49,7 +50,6 @@
 #include "screens/form1.h"
 #include "screens/race_hud_rules.h"
 #include "core/game_state.h"
-#include "support/temp_dir.h"
 
 namespace {
 
@@ -255,25 +255,6 @@ void FillOneLayer() {
 
 }  // namespace
 
-// Makes the data set with the generator beside this build's benchmarks; returns the
-// directory that holds it, or an empty path when there is no generator.
-std::filesystem::path GenerateDataSet() {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  std::filesystem::path generator = self.parent_path().parent_path() / "bin" / "datagen";
-  if (error || !std::filesystem::exists(generator)) return {};
-  std::filesystem::path dir = MakeTempDir("bench-render");
-  std::string command = "'";
-  command += generator.string();
-  command += "' '";
-  command += (dir / "data").string();
-  command += "' > /dev/null";
-  if (std::system(command.c_str()) != 0) {
-    std::filesystem::remove_all(dir, error);
-    return {};
-  }
-  return dir;
-}
 
 int main(int argc, char** argv) {
   MessageBoxHook = [](const std::string&, const std::string&, MsgButtons) {
@@ -282,19 +263,13 @@ int main(int argc, char** argv) {
   Application.Initialize();
   Application.SetTitle("bench_render");
   std::filesystem::path generated;
-  // The generated data set goes, whether or not the run got through.
-  auto removeGenerated = [&generated] {
-    if (generated.empty()) return;
-    std::error_code error;
-    std::filesystem::current_path("/", error);
-    std::filesystem::remove_all(generated, error);
-  };
   try {
     Form7 = new TForm7();
     Form1 = new TForm1();  // the display set-up
     std::string terrain;
     std::string dataDir = argc >= 3 ? argv[1] : "";
-    if (argc < 3 && !(generated = GenerateDataSet()).empty()) dataDir = generated.string();
+    if (argc < 3 && !(generated = GenerateDataSet("bench-render")).empty())
+      dataDir = generated.string();
     bool gameData = !dataDir.empty();
     if (gameData) {
       if (chdir(dataDir.c_str()) != 0) {
@@ -424,10 +399,10 @@ int main(int argc, char** argv) {
       std::printf("  its picture without the swap: %7.1f fps, %7.1f per CPU second\n",
                   introScene.Wall, introScene.Cpu);
     }
-    removeGenerated();
+    RemoveDataSet(generated);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "bench_render: %s\n", error.what());
-    removeGenerated();
+    RemoveDataSet(generated);
     return 1;
   }
   return 0;
